@@ -1,0 +1,159 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/EngineService.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/RoutineScheduler.h"
+#include "engine/core/Time.h"
+
+namespace velmora {
+
+struct EngineOptions {
+  bool headless = true;
+  uint64_t seed = 1;
+  bool echoLog = false;  // print log lines to stderr as they are written
+};
+
+// The state of an asynchronous scene load; isDone turns true in the frame the new scene
+// replaces the old one.
+struct AsyncOperation {
+  int buildIndex = -1;
+  bool isDone = false;
+  float progress = 0;
+};
+
+// One game: the world of objects, the frame loop, the clock, the log and the services.
+// The engine constructed last on a thread is that thread's current engine.
+class Engine {
+ public:
+  explicit Engine(EngineOptions options = {});
+  ~Engine();
+  Engine(const Engine&) = delete;
+  static Engine& Current();
+  static bool HasCurrent();
+
+  EngineOptions options;
+  Time time;
+  Random random;
+  Log log;
+  RoutineScheduler routines;
+
+  // --- objects ---
+  GameObject* CreateGameObject(std::string name, Transform* parent = nullptr);
+  // Destroys at the end of the frame once `delay` scaled seconds have passed.
+  void Destroy(GameObject* obj, float delay = 0);
+  void Destroy(Component* c);
+  void DontDestroyOnLoad(GameObject* obj);
+  const std::vector<GameObject*>& roots() const { return roots_; }
+  size_t objectCount() const { return objects_.size(); }
+  template <class T>
+  T* FindObjectOfType() const {
+    for (auto& o : objects_)
+      if (o->activeInHierarchy_ && !o->destroyed_)
+        if (T* t = o->GetComponent<T>()) return t;
+    return nullptr;
+  }
+  template <class T>
+  std::vector<T*> FindObjectsOfType() const {
+    std::vector<T*> out;
+    for (auto& o : objects_)
+      if (o->activeInHierarchy_ && !o->destroyed_)
+        for (T* t : o->GetComponents<T>()) out.push_back(t);
+    return out;
+  }
+  GameObject* FindWithTag(std::string_view tag) const;
+  std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag) const;
+  // Finds a root object by name, or a path "/Root/Child".
+  GameObject* Find(std::string_view path) const;
+
+  // While suspended, new components wait for AwakeTree (used by loaders so that every
+  // field and reference is in place before any Awake).
+  void SuspendAwake() { ++suspendAwake_; }
+  void ResumeAwake() { --suspendAwake_; }
+  void AwakeTree(GameObject* root);
+
+  // --- scenes ---
+  std::vector<std::string> buildScenes;  // scene file per build index
+  // Builds the scene with this build index into the world; false with a logged error.
+  std::function<bool(Engine&, int buildIndex)> sceneBuilder;
+  int activeSceneIndex = -1;
+  std::string activeSceneName;
+  // Replaces the scene at the end of the current frame.
+  void LoadScene(int buildIndex);
+  std::shared_ptr<AsyncOperation> LoadSceneAsync(int buildIndex);
+  // Builds a scene now, outside the frame (the program's first scene, tests).
+  bool LoadSceneImmediately(int buildIndex);
+  int sceneLoads = 0;  // scenes that have replaced another, for tests and stats
+
+  // --- the frame ---
+  void Tick(float dt);
+  bool quitRequested = false;
+
+  // --- services ---
+  template <class S, class... A>
+  S* AddService(A&&... args) {
+    auto s = std::make_unique<S>(*this, std::forward<A>(args)...);
+    S* raw = s.get();
+    servicesByType_[typeid(S)] = raw;
+    services_.push_back(std::move(s));
+    return raw;
+  }
+  template <class S>
+  S* GetService() const {
+    auto it = servicesByType_.find(typeid(S));
+    return it == servicesByType_.end() ? nullptr : static_cast<S*>(it->second);
+  }
+  // Registers a service under an interface type too.
+  template <class I>
+  void ProvideAs(I* service) {
+    servicesByType_[typeid(I)] = service;
+  }
+
+  // --- dispatch used by services ---
+  void DispatchTriggerEnter(GameObject& obj, Collider& other);
+  void DispatchTriggerExit(GameObject& obj, Collider& other);
+  void DispatchVisibility(GameObject& obj, bool visible);
+  void ForEachGUI(const std::function<void(Component&)>& fn);
+
+ private:
+  friend class GameObject;
+  friend class Component;
+  void AttachComponent(GameObject& go, Component& c);
+  void AwakeComponent(Component& c);
+  void ActivationChanged(GameObject& go, bool nowActive);
+  void RunStartPhase();
+  void RunList(std::vector<Component*>& list, void (Component::*hook)());
+  void ProcessDestructions();
+  void DestroyNow(GameObject* obj);
+  void ReplaceScene(int buildIndex);
+  void CompactLists();
+
+  std::vector<std::unique_ptr<GameObject>> objects_;
+  std::vector<GameObject*> roots_;
+  std::vector<Ref<Component>> pendingStart_;
+  std::vector<Component*> updateList_, fixedList_, lateList_, guiList_;
+  struct PendingDestroy {
+    Ref<GameObject> obj;
+    Ref<Component> component;
+    double at;
+  };
+  std::vector<PendingDestroy> destroyQueue_;
+  bool listsDirty_ = false;
+  int suspendAwake_ = 0;
+  int pendingScene_ = -1;
+  std::vector<std::shared_ptr<AsyncOperation>> pendingAsync_;
+  std::vector<std::unique_ptr<EngineService>> services_;
+  std::unordered_map<std::type_index, void*> servicesByType_;
+  Engine* previous_ = nullptr;
+};
+
+}  // namespace velmora
