@@ -1,0 +1,64 @@
+#include "engine/content/Resources.h"
+
+#include <unistd.h>
+
+#include <cstdlib>
+
+namespace velmora {
+
+namespace fs = std::filesystem;
+
+namespace {
+fs::path ExecutableDir() {
+  char buf[4096];
+  ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
+  if (n <= 0) return {};
+  buf[n] = 0;
+  return fs::path(buf).parent_path();
+}
+
+fs::path FindDir(const char* envName, const char* leaf, const char* buildDefault) {
+  if (const char* env = std::getenv(envName); env && *env) return env;
+  // An installed or copied build keeps its content beside the executable, or one level up.
+  fs::path exe = ExecutableDir();
+  for (fs::path p = exe; !p.empty(); p = p.parent_path()) {
+    if (fs::is_directory(p / leaf)) return p / leaf;
+    if (p == p.parent_path()) break;
+  }
+  return buildDefault;
+}
+
+fs::path& AssetsSlot() {
+  static fs::path dir = FindDir("VELMORA_ASSETS_DIR", "assets", VELMORA_DEFAULT_ASSETS_DIR);
+  return dir;
+}
+fs::path& GeneratedSlot() {
+  static fs::path dir = FindDir("VELMORA_GENERATED_DIR", "generated", VELMORA_DEFAULT_GENERATED_DIR);
+  return dir;
+}
+
+std::optional<fs::path> Existing(fs::path p) {
+  std::error_code ec;
+  if (fs::is_regular_file(p, ec)) return p;
+  return std::nullopt;
+}
+}  // namespace
+
+const fs::path& Resources::AssetsDir() { return AssetsSlot(); }
+const fs::path& Resources::GeneratedDir() { return GeneratedSlot(); }
+void Resources::SetAssetsDir(fs::path dir) { AssetsSlot() = std::move(dir); }
+void Resources::SetGeneratedDir(fs::path dir) { GeneratedSlot() = std::move(dir); }
+
+std::optional<fs::path> Resources::Asset(std::string_view relative) {
+  return Existing(AssetsDir() / fs::path(relative));
+}
+
+std::optional<fs::path> Resources::AudioClip(std::string_view resourcePath) {
+  return Existing(GeneratedDir() / "audio" / (std::string(resourcePath) + ".wav"));
+}
+
+std::optional<fs::path> Resources::Sprite(std::string_view resourcePath) {
+  return Existing(GeneratedDir() / "sprites" / (std::string(resourcePath) + ".png"));
+}
+
+}  // namespace velmora
