@@ -1,0 +1,312 @@
+#include "engine/content/SceneLoader.h"
+
+#include <algorithm>
+#include <fstream>
+#include <regex>
+#include <sstream>
+
+#include "engine/content/FieldTraits.h"
+#include "engine/content/LoadContext.h"
+#include "engine/content/Prefab.h"
+#include "engine/content/Resources.h"
+#include "engine/core/Engine.h"
+
+namespace velmora {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::vector<std::string> kObjectKeys = {"name",     "tag",      "layer",      "active",
+                                              "position", "rotation", "scale",      "components",
+                                              "children", "prefab",   "overrides",  "$comment"};
+
+int LayerFromJson(const json& j, LoadContext& ctx) {
+  if (j.is_number_integer()) {
+    int l = j.get<int>();
+    if (l < 0 || l > 31) ctx.Fail("layer must be 0..31");
+    return l;
+  }
+  if (j.is_string()) {
+    static const std::pair<const char*, int> names[] = {
+        {"Default", Layers::Default}, {"IgnoreRaycast", Layers::IgnoreRaycast}, {"UI", Layers::UI}};
+    for (auto& [n, v] : names)
+      if (j.get<std::string>() == n) return v;
+    ctx.Fail("unknown layer \"" + j.get<std::string>() + "\"");
+  }
+  ctx.Fail(std::string("expected a layer name or number, got ") + JsonKindName(j));
+}
+
+void ReadComponentFields(Component& c, const json& desc, LoadContext& ctx) {
+  for (auto& [key, value] : desc.items()) {
+    if (key == "type" || key == "$comment") continue;
+    auto scope = ctx.Push("/" + key);
+    const FieldDesc* f = c.type->FindField(key);
+    if (!f) ctx.Fail(c.type->name + " has no field \"" + key + "\"");
+    f->read(c, value, ctx);
+  }
+}
+
+const ComponentType& ComponentTypeFrom(const json& desc, LoadContext& ctx) {
+  if (!desc.is_object()) ctx.Fail(std::string("expected a component object, got ") + JsonKindName(desc));
+  if (!desc.contains("type") || !desc["type"].is_string()) ctx.Fail("component needs a \"type\" string");
+  std::string typeName = desc["type"].get<std::string>();
+  const ComponentType* type = ComponentRegistry::Get().Find(typeName);
+  if (!type || !type->add) {
+    auto scope = ctx.Push("/type");
+    ctx.Fail("unknown component type \"" + typeName + "\"");
+  }
+  return *type;
+}
+
+// Adds the listed components, or for a prefab instance overrides the fields of the first
+// component of the same type that the prefab already has.
+void ApplyComponents(GameObject& go, const json& list, LoadContext& ctx, bool mergeByType) {
+  if (!list.is_array()) ctx.Fail(std::string("expected an array of components, got ") + JsonKindName(list));
+  for (size_t i = 0; i < list.size(); ++i) {
+    auto scope = ctx.Push("/" + std::to_string(i));
+    const json& desc = list[i];
+    const ComponentType& type = ComponentTypeFrom(desc, ctx);
+    Component* target = nullptr;
+    if (mergeByType)
+      for (auto& c : go.components())
+        if (c->type == &type) {
+          target = c.get();
+          break;
+        }
+    if (!target) target = go.AddComponent(type);
+    ReadComponentFields(*target, desc, ctx);
+  }
+}
+
+void ApplyTransformAndFlags(GameObject& go, const json& desc, LoadContext& ctx) {
+  if (desc.contains("name")) {
+    auto s = ctx.Push("/name");
+    ReadField(desc["name"], go.name, ctx);
+  }
+  if (desc.contains("tag")) {
+    auto s = ctx.Push("/tag");
+    ReadField(desc["tag"], go.tag, ctx);
+  }
+  if (desc.contains("layer")) {
+    auto s = ctx.Push("/layer");
+    go.layer = LayerFromJson(desc["layer"], ctx);
+  }
+  if (desc.contains("position")) {
+    auto s = ctx.Push("/position");
+    ReadField(desc["position"], go.transform.localPosition, ctx);
+  }
+  if (desc.contains("rotation")) {
+    auto s = ctx.Push("/rotation");
+    ReadField(desc["rotation"], go.transform.localRotation, ctx);
+  }
+  if (desc.contains("scale")) {
+    auto s = ctx.Push("/scale");
+    const json& sc = desc["scale"];
+    if (sc.is_number()) {
+      float v = sc.get<float>();
+      go.transform.localScale = {v, v, v};
+    } else {
+      ReadField(sc, go.transform.localScale, ctx);
+    }
+  }
+}
+
+json ParseFile(const fs::path& full, const std::string& display) {
+  std::ifstream in(full);
+  if (!in) throw ContentError(display, "", "cannot open the file");
+  std::stringstream ss;
+  ss << in.rdbuf();
+  try {
+    return json::parse(ss.str());
+  } catch (const json::parse_error& e) {
+    throw ContentError(display, "", std::string("bad JSON: ") + e.what());
+  }
+}
+
+}  // namespace
+
+GameObject* SceneLoader::BuildObject(const json& desc, Transform* parent, LoadContext& ctx) {
+  if (!desc.is_object()) ctx.Fail(std::string("expected an object, got ") + JsonKindName(desc));
+  for (auto& [key, _] : desc.items())
+    if (std::find(kObjectKeys.begin(), kObjectKeys.end(), key) == kObjectKeys.end()) {
+      auto s = ctx.Push("/" + key);
+      ctx.Fail("unknown object key \"" + key + "\"");
+    }
+
+  GameObject* go = nullptr;
+  bool isInstance = desc.contains("prefab");
+  if (isInstance) {
+    auto s = ctx.Push("/prefab");
+    if (!desc["prefab"].is_string()) ctx.Fail("expected a prefab path string");
+    std::shared_ptr<const PrefabAsset> asset;
+    try {
+      asset = PrefabAsset::Load(desc["prefab"].get<std::string>());
+    } catch (const ContentError& e) {
+      ctx.Fail(e.reason == "cannot open the file" ? "no prefab \"" + desc["prefab"].get<std::string>() + "\""
+                                                  : e.what());
+    }
+    // The prefab's own references resolve inside the prefab, with errors naming its file.
+    LoadContext inner(ctx.engine, asset->path);
+    go = BuildObject(asset->root, parent, inner);
+    inner.fileRoot = go;
+    inner.RunDeferred();
+  } else {
+    go = ctx.engine.CreateGameObject(desc.value("name", std::string("GameObject")), parent);
+  }
+
+  GameObject* savedObject = ctx.currentObject;
+  ctx.currentObject = go;
+  ApplyTransformAndFlags(*go, desc, ctx);
+  if (desc.contains("components")) {
+    auto s = ctx.Push("/components");
+    ApplyComponents(*go, desc["components"], ctx, isInstance);
+  }
+  if (desc.contains("overrides")) {
+    auto s = ctx.Push("/overrides");
+    const json& ov = desc["overrides"];
+    if (!ov.is_array()) ctx.Fail("expected an array of overrides");
+    for (size_t i = 0; i < ov.size(); ++i) {
+      auto si = ctx.Push("/" + std::to_string(i));
+      if (!ov[i].is_object() || !ov[i].contains("path") || !ov[i]["path"].is_string())
+        ctx.Fail("an override needs a \"path\" string");
+      std::string p = ov[i]["path"].get<std::string>();
+      Transform* t = go->transform.Find(p);
+      if (!t) ctx.Fail("the prefab has no child \"" + p + "\"");
+      GameObject* saved = ctx.currentObject;
+      ctx.currentObject = t->gameObject;
+      ApplyTransformAndFlags(*t->gameObject, ov[i], ctx);
+      if (ov[i].contains("components")) {
+        auto sc = ctx.Push("/components");
+        ApplyComponents(*t->gameObject, ov[i]["components"], ctx, true);
+      }
+      ctx.currentObject = saved;
+    }
+  }
+  if (desc.contains("children")) {
+    auto s = ctx.Push("/children");
+    const json& kids = desc["children"];
+    if (!kids.is_array()) ctx.Fail(std::string("expected an array of children, got ") + JsonKindName(kids));
+    for (size_t i = 0; i < kids.size(); ++i) {
+      auto sk = ctx.Push("/" + std::to_string(i));
+      BuildObject(kids[i], &go->transform, ctx);
+    }
+  }
+  if (desc.contains("active")) {
+    auto s = ctx.Push("/active");
+    bool active = true;
+    ReadField(desc["active"], active, ctx);
+    go->SetActive(active);
+  }
+  ctx.currentObject = savedObject;
+  return go;
+}
+
+std::vector<std::string> SceneLoader::FindBuildScenes() {
+  std::vector<std::string> scenes;
+  fs::path dir = Resources::AssetsDir() / "scenes";
+  std::error_code ec;
+  static const std::regex pattern(R"((\d\d)_.*\.json)");
+  for (auto& entry : fs::directory_iterator(dir, ec)) {
+    std::smatch m;
+    std::string name = entry.path().filename().string();
+    if (!std::regex_match(name, m, pattern)) continue;
+    size_t index = std::stoul(m[1].str());
+    if (scenes.size() <= index) scenes.resize(index + 1);
+    scenes[index] = "scenes/" + name;
+  }
+  return scenes;
+}
+
+void SceneLoader::Install(Engine& engine) {
+  engine.buildScenes = FindBuildScenes();
+  engine.sceneBuilder = [](Engine& e, int index) {
+    if (index < 0 || index >= static_cast<int>(e.buildScenes.size()) || e.buildScenes[index].empty()) {
+      e.log.Error("no scene with build index " + std::to_string(index));
+      return false;
+    }
+    return LoadScene(e, e.buildScenes[index]);
+  };
+}
+
+bool SceneLoader::LoadScene(Engine& engine, const std::string& relativePath, std::string* error) {
+  std::vector<GameObject*> created;
+  std::vector<GameObject*> rootsBefore = engine.roots();
+  engine.SuspendAwake();
+  try {
+    json doc = ParseFile(Resources::AssetsDir() / relativePath, relativePath);
+    LoadContext ctx(engine, relativePath);
+    if (!doc.is_object()) ctx.Fail("a scene is an object with \"objects\"");
+    for (auto& [key, _] : doc.items())
+      if (key != "name" && key != "buildIndex" && key != "objects" && key != "$comment") {
+        auto s = ctx.Push("/" + key);
+        ctx.Fail("unknown scene key \"" + key + "\"");
+      }
+    if (!doc.contains("objects") || !doc["objects"].is_array()) ctx.Fail("a scene needs an \"objects\" array");
+    const json& objects = doc["objects"];
+    for (size_t i = 0; i < objects.size(); ++i) {
+      auto s = ctx.Push("/objects/" + std::to_string(i));
+      GameObject* go = BuildObject(objects[i], nullptr, ctx);
+      created.push_back(go);
+      ctx.roots.push_back(go);
+    }
+    ctx.RunDeferred();
+    engine.activeSceneName = doc.value("name", relativePath);
+  } catch (const ContentError& e) {
+    // Nothing of a broken scene stays, not even the object that was half built.
+    for (GameObject* go : std::vector<GameObject*>(engine.roots()))
+      if (std::find(rootsBefore.begin(), rootsBefore.end(), go) == rootsBefore.end()) engine.Destroy(go);
+    engine.ResumeAwake();
+    engine.log.Error(e.what());
+    if (error) *error = e.what();
+    return false;
+  }
+  engine.ResumeAwake();
+  for (GameObject* go : created)
+    if (go->alive()) engine.AwakeTree(go);
+  return true;
+}
+
+std::string SceneLoader::CheckFile(const fs::path& relativePath) {
+  // A scratch engine: objects are built and validated but no component ever runs.
+  Engine scratch;
+  scratch.SuspendAwake();
+  std::string rel = relativePath.generic_string();
+  try {
+    json doc = ParseFile(Resources::AssetsDir() / relativePath, rel);
+    LoadContext ctx(scratch, rel);
+    if (rel.rfind("scenes/", 0) == 0) {
+      if (!doc.is_object() || !doc.contains("objects") || !doc["objects"].is_array())
+        ctx.Fail("a scene needs an \"objects\" array");
+      for (size_t i = 0; i < doc["objects"].size(); ++i) {
+        auto s = ctx.Push("/objects/" + std::to_string(i));
+        ctx.roots.push_back(BuildObject(doc["objects"][i], nullptr, ctx));
+      }
+    } else {
+      ctx.fileRoot = BuildObject(doc, nullptr, ctx);
+    }
+    ctx.RunDeferred();
+  } catch (const ContentError& e) {
+    return e.what();
+  }
+  return {};
+}
+
+std::vector<std::string> SceneLoader::CheckAllContent() {
+  std::vector<std::string> errors;
+  std::vector<fs::path> files;
+  std::error_code ec;
+  for (const char* sub : {"scenes", "prefabs"}) {
+    fs::path dir = Resources::AssetsDir() / sub;
+    for (auto it = fs::recursive_directory_iterator(dir, ec); !ec && it != fs::recursive_directory_iterator();
+         it.increment(ec))
+      if (it->is_regular_file() && it->path().extension() == ".json")
+        files.push_back(fs::relative(it->path(), Resources::AssetsDir()));
+  }
+  std::sort(files.begin(), files.end());
+  for (auto& f : files)
+    if (std::string e = CheckFile(f); !e.empty()) errors.push_back(e);
+  return errors;
+}
+
+}  // namespace velmora
