@@ -3,16 +3,14 @@
 
 namespace velmora {
 
-// A half-line from origin along direction; direction is a unit vector when a camera or
-// physics query makes it.
+// A half-line from `origin` along `direction` (world units). Queries normalise the
+// direction themselves, so a ray built from any non-zero vector works.
 struct Ray {
   Vector3 origin;
   Vector3 direction;
 
-  constexpr Ray() = default;
-  constexpr Ray(Vector3 o, Vector3 d) : origin(o), direction(d) {}
-  // The point `distance` world units along the ray.
-  constexpr Vector3 GetPoint(float distance) const { return origin + direction * distance; }
+  // The point `distance` units along the ray (along the direction as given).
+  Vector3 GetPoint(float distance) const { return origin + direction * distance; }
 };
 
 }  // namespace velmora
