@@ -3,14 +3,16 @@
 
 namespace velmora {
 
-// A half-line from `origin` along `direction` (world units). Queries normalise the
-// direction themselves, so a ray built from any non-zero vector works.
+// A half-line from origin along direction; direction is a unit vector when a camera or
+// physics query makes it.
 struct Ray {
   Vector3 origin;
   Vector3 direction;
 
-  // The point `distance` units along the ray (along the direction as given).
-  Vector3 GetPoint(float distance) const { return origin + direction * distance; }
+  constexpr Ray() = default;
+  constexpr Ray(Vector3 o, Vector3 d) : origin(o), direction(d) {}
+  // The point `distance` world units along the ray.
+  constexpr Vector3 GetPoint(float distance) const { return origin + direction * distance; }
 };
 
 }  // namespace velmora
