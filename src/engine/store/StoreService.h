@@ -1,0 +1,25 @@
+#pragma once
+#include <string>
+
+#include "engine/core/EngineService.h"
+#include "engine/store/Store.h"
+
+namespace velmora {
+
+// The engine's one saved-data store, reachable as Engine::GetService<StoreService>()->store.
+// It has no frame work; being a service only gives it the engine's lifetime and its log.
+class StoreService : public EngineService {
+ public:
+  // Opens <saveDir>/velmora.db; the store's warnings go to the engine log as warnings.
+  StoreService(Engine& e, const std::string& saveDir);
+  // An in-memory store (tests of the game's components).
+  StoreService(Engine& e, Store::Memory);
+
+  // Installs the store in `saveDir`, or in Store::DefaultSaveDir() when it is empty.
+  // Headless and windowed runs use the same store: SQLite needs no device.
+  static StoreService* Install(Engine& e, const std::string& saveDir = "");
+
+  Store store;
+};
+
+}  // namespace velmora
