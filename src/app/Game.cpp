@@ -1,0 +1,97 @@
+#include "app/Game.h"
+
+#include <chrono>
+#include <cstdio>
+#include <fmt/format.h>
+
+#include "engine/content/SceneLoader.h"
+#include "engine/core/Engine.h"
+#include "engine/store/StoreService.h"
+#include "save/SaveComponents.h"
+
+namespace velmora {
+
+void RegisterAllComponents() { RegisterSaveComponents(); }
+
+Game::Game(CommandLine options) : options_(std::move(options)) {}
+Game::~Game() = default;
+
+bool Game::SetUpEngine() {
+  EngineOptions eo;
+  eo.headless = options_.headless;
+  eo.seed = options_.seed.value_or(static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
+  eo.echoLog = true;
+  engine_ = std::make_unique<Engine>(eo);
+  Engine& e = *engine_;
+
+  Store& store = StoreService::Install(e, options_.saveDir.value_or(""))->store;
+  e.ProvideAs<Store>(&store);
+  if (options_.difficulty) store.SaveInt("Difficulty", *options_.difficulty);
+
+  RegisterAllComponents();
+  SceneLoader::Install(e);
+  if (e.buildScenes.empty() || e.buildScenes[0].empty()) {
+    std::fprintf(stderr, "velmora: no menu scene (assets/scenes/00_*.json) was found\n");
+    return false;
+  }
+  return true;
+}
+
+int Game::Run() {
+  if (!SetUpEngine()) return 1;
+  Engine& e = *engine_;
+  if (!e.LoadSceneImmediately(0)) return 1;
+  if (options_.level) {
+    if (*options_.level >= static_cast<int>(e.buildScenes.size()) || e.buildScenes[*options_.level].empty()) {
+      std::fprintf(stderr, "velmora: there is no level %d yet\n", *options_.level);
+      return 2;
+    }
+    // The menu's managers wake in this first frame; the level replaces the menu at its end.
+    e.LoadScene(*options_.level);
+  }
+  Loop();
+  return Report();
+}
+
+void Game::Loop() {
+  Engine& e = *engine_;
+  const float dt = options_.dt.value_or(1.0f / 30.0f);
+  using Clock = std::chrono::steady_clock;
+  for (;;) {
+    if (options_.frames && e.time.frameCount >= *options_.frames) {
+      outcome_ = OUTCOME::outOfTime;
+      break;
+    }
+    if (options_.seconds && e.time.time >= *options_.seconds - 1e-9) {
+      outcome_ = OUTCOME::outOfTime;
+      break;
+    }
+    if (e.quitRequested) {
+      outcome_ = OUTCOME::quit;
+      break;
+    }
+    auto start = Clock::now();
+    e.Tick(dt);
+    stats_.Add(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+  }
+}
+
+int Game::Report() {
+  if (options_.stats) {
+    const char* outcome = outcome_ == OUTCOME::won ? "won" : outcome_ == OUTCOME::lost ? "lost"
+                        : outcome_ == OUTCOME::outOfTime ? "out of time" : "quit";
+    std::printf("%s", fmt::format("outcome\t{}\nframes\t{}\ngame seconds\t{:.2f}\nframe ms p50\t{:.3f}\n"
+                                  "frame ms p90\t{:.3f}\nframe ms p99\t{:.3f}\nframe ms max\t{:.3f}\n",
+                                  outcome, engine_->time.frameCount, engine_->time.time, stats_.Percentile(50),
+                                  stats_.Percentile(90), stats_.Percentile(99), stats_.Percentile(100))
+                          .c_str());
+  }
+  if (options_.autoplay && options_.level) {
+    if (outcome_ == OUTCOME::won) return 0;
+    if (outcome_ == OUTCOME::lost) return 3;
+    return 4;
+  }
+  return 0;
+}
+
+}  // namespace velmora

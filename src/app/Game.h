@@ -1,0 +1,37 @@
+#pragma once
+#include <memory>
+#include <string>
+
+#include "app/CommandLine.h"
+#include "app/FrameStats.h"
+
+namespace velmora {
+
+class Engine;
+
+// One run of the program: sets up the engine and its services for the command line, loads
+// the menu (and the asked-for level), runs frames until the end, and reports.
+class Game {
+ public:
+  explicit Game(CommandLine options);
+  ~Game();
+  int Run();
+
+  // How the run ended, for the exit code and --stats.
+  enum class OUTCOME { none, won, lost, outOfTime, quit };
+
+ private:
+  bool SetUpEngine();
+  void Loop();
+  int Report();
+
+  CommandLine options_;
+  std::unique_ptr<Engine> engine_;
+  FrameStats stats_;
+  OUTCOME outcome_ = OUTCOME::none;
+};
+
+// Registers every component type of the game with the content loader.
+void RegisterAllComponents();
+
+}  // namespace velmora

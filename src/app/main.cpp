@@ -1,0 +1,43 @@
+// velmora: the game, its headless twin for tests and the bot, and the content checker.
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "app/CommandLine.h"
+#include "app/Game.h"
+#include "engine/content/SceneLoader.h"
+#include "engine/store/Store.h"
+
+using namespace velmora;
+
+int main(int argc, char** argv) {
+  std::string error;
+  auto options = CommandLine::Parse(std::vector<std::string>(argv + 1, argv + argc), error);
+  if (!options) {
+    std::fprintf(stderr, "velmora: %s\n", error.c_str());
+    return 2;
+  }
+  if (options->help) {
+    std::fputs(CommandLine::Usage().c_str(), stdout);
+    return 0;
+  }
+  if (options->version) {
+    std::printf("velmora %s\n", VELMORA_VERSION);
+    return 0;
+  }
+  if (options->checkContent) {
+    RegisterAllComponents();
+    auto errors = SceneLoader::CheckAllContent();
+    for (auto& e : errors) std::fprintf(stderr, "%s\n", e.c_str());
+    if (errors.empty()) std::printf("content ok\n");
+    return errors.empty() ? 0 : 1;
+  }
+  if (options->printSave) {
+    Store store(options->saveDir.value_or(Store::DefaultSaveDir()),
+                [](const std::string& line) { std::fprintf(stderr, "warning: %s\n", line.c_str()); });
+    std::fputs(store.PrintText().c_str(), stdout);
+    return 0;
+  }
+  Game game(*options);
+  return game.Run();
+}

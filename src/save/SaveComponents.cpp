@@ -1,0 +1,7 @@
+#include "save/SaveComponents.h"
+
+#include "save/SavedDataManager.h"
+
+namespace velmora {
+void RegisterSaveComponents() { TypeOf<SavedDataManager>(); }
+}  // namespace velmora

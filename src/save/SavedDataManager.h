@@ -1,0 +1,68 @@
+#pragma once
+#include <array>
+#include <cstdint>
+
+#include "engine/content/FieldTraits.h"
+#include "engine/core/Engine.h"
+
+namespace velmora {
+
+class Store;
+
+// Loads the player's settings into public fields on the app's first scene, creates the
+// missing keys with their defaults, and writes each setting back the moment it changes.
+// One instance survives every scene change; later copies destroy themselves.
+class SavedDataManager : public Component {
+ public:
+  static constexpr const char* kTypeName = "SavedDataManager";
+  enum class DIFFICULTY : int32_t { easy = 0, medium = 1, hard = 2 };
+  enum class LANGUAGE : int32_t { english = 0, spanish = 1 };
+
+  float sensibility = 0.125f;  // look sensitivity for both look axes
+  DIFFICULTY difficulty = DIFFICULTY::medium;
+  bool musicOn = true;
+  bool sfxOn = true;
+  LANGUAGE language = LANGUAGE::english;
+  static SavedDataManager* dataManagerInstance;  // the surviving instance, null until one loads
+
+  void Awake() override;
+  void OnDestroy() override;
+
+  float GetSensibility() const { return sensibility; }
+  bool GetMusicValue() const { return musicOn; }
+  bool GetSfxValue() const { return sfxOn; }
+  DIFFICULTY GetDifficulty() const { return difficulty; }
+  LANGUAGE GetLanguage() const { return language; }
+
+  void SaveSensibilityValue(float value);
+  void SaveMusicValue(bool value);
+  void SaveSfxValue(bool value);
+  void SaveDifficultyValue(int difficultyIndex);
+  void SaveNewLanguage(LANGUAGE newLanguage);
+
+  static void Describe(TypeBuilder<SavedDataManager>& t);
+
+ private:
+  void CheckDuplicates();
+  void LoadAudioSavedData();
+  void LoadSensibilityData();
+  void LoadDifficultyData();
+  void LoadLanguageData();
+  void LoadGlobalScore();
+  Store& store() const;
+};
+
+// The game's store, provided by the program (Engine::ProvideAs<Store>); every component that
+// reads or writes saved progress goes through it.
+Store& GameStore(Engine& engine);
+
+}  // namespace velmora
+
+template <>
+struct velmora::EnumNames<velmora::SavedDataManager::DIFFICULTY> {
+  static constexpr std::array<const char*, 3> names{"easy", "medium", "hard"};
+};
+template <>
+struct velmora::EnumNames<velmora::SavedDataManager::LANGUAGE> {
+  static constexpr std::array<const char*, 2> names{"english", "spanish"};
+};
