@@ -37,10 +37,36 @@ bool Game::SetUpEngine() {
   return true;
 }
 
+// Without a window the game still shows itself working: the bot plays level 1 headless.
+void Game::FallBackToDemo(const std::string& why) {
+  std::fprintf(stderr, "velmora: %s; playing the autoplay demo of level 1 headless instead\n", why.c_str());
+  demo_ = true;
+  options_.headless = true;
+  options_.autoplay = true;
+  options_.stats = true;
+  if (!options_.level) options_.level = 1;
+  if (!options_.frames && !options_.seconds) options_.seconds = 180;
+}
+
+bool Game::OpenWindow() {
+  // The window arrives with the renderer; until a display opens, the demo runs headless.
+  windowError_ = "no display could be opened";
+  return false;
+}
+
 int Game::Run() {
+  if (!options_.headless && !OpenWindow()) FallBackToDemo(windowError_);
   if (!SetUpEngine()) return 1;
   Engine& e = *engine_;
   if (!e.LoadSceneImmediately(0)) return 1;
+  if (options_.level) {
+    if (*options_.level >= static_cast<int>(e.buildScenes.size()) || e.buildScenes[*options_.level].empty()) {
+      if (demo_) {
+        std::fprintf(stderr, "velmora: level %d is not built yet; the demo shows the menu\n", *options_.level);
+        options_.level.reset();
+      }
+    }
+  }
   if (options_.level) {
     if (*options_.level >= static_cast<int>(e.buildScenes.size()) || e.buildScenes[*options_.level].empty()) {
       std::fprintf(stderr, "velmora: there is no level %d yet\n", *options_.level);

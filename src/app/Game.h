@@ -21,6 +21,8 @@ class Game {
   enum class OUTCOME { none, won, lost, outOfTime, quit };
 
  private:
+  bool OpenWindow();
+  void FallBackToDemo(const std::string& why);
   bool SetUpEngine();
   void Loop();
   int Report();
@@ -29,6 +31,8 @@ class Game {
   std::unique_ptr<Engine> engine_;
   FrameStats stats_;
   OUTCOME outcome_ = OUTCOME::none;
+  bool demo_ = false;
+  std::string windowError_;
 };
 
 // Registers every component type of the game with the content loader.
