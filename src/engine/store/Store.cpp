@@ -157,13 +157,12 @@ Store::Opened Store::OpenFile(std::string& reason) {
   sqlite3_stmt* check = nullptr;
   rc = sqlite3_prepare_v2(db_, "PRAGMA quick_check", -1, &check, nullptr);
   if (rc != SQLITE_OK) return fail(rc, "quick_check");
-  std::string firstProblem;
-  int rows = 0;
-  while ((rc = sqlite3_step(check)) == SQLITE_ROW) {
-    std::string line = ColumnText(check, 0);
-    if (rows++ == 0 && line != "ok") firstProblem = line;
-  }
+  std::string firstProblem;  // a sound file gives the one row "ok"
+  while ((rc = sqlite3_step(check)) == SQLITE_ROW)
+    if (std::string line = ColumnText(check, 0); firstProblem.empty() && line != "ok") firstProblem = line;
   sqlite3_finalize(check);
+  for (char& c : firstProblem)
+    if (c == '\n') c = ' ';  // the warning is one log line
   if (rc != SQLITE_DONE) return fail(rc, "quick_check");
   if (!firstProblem.empty()) {
     reason = "quick_check: " + firstProblem;

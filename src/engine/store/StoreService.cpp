@@ -11,7 +11,9 @@ StoreService::StoreService(Engine& e, Store::Memory memory)
     : EngineService(e), store(memory, [&e](const std::string& text) { e.log.Warning(text); }) {}
 
 StoreService* StoreService::Install(Engine& e, const std::string& saveDir) {
-  return e.AddService<StoreService>(saveDir.empty() ? Store::DefaultSaveDir() : saveDir);
+  auto* service = e.AddService<StoreService>(saveDir.empty() ? Store::DefaultSaveDir() : saveDir);
+  e.ProvideAs<Store>(&service->store);
+  return service;
 }
 
 }  // namespace velmora
