@@ -1,0 +1,138 @@
+#pragma once
+#include <btBulletDynamicsCommon.h>
+
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/math/Ray.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/RaycastHit.h"
+
+namespace velmora {
+
+class Rigidbody;
+
+// The Bullet side of the physics service: a proxy per registered collider and body, kept in
+// line with the components by SyncFromObjects, the step itself and the queries. Nothing
+// outside src/engine/physics includes this header.
+//
+// Mapping: a solid collider that belongs to a body is a child of that body's compound shape;
+// every other collider (no body, or a trigger) is a collision object of its own, placed at
+// the collider's pose. Triggers never take part in Bullet's contact pipeline (their filter
+// mask is empty); their overlaps are found by FindTriggerOverlaps.
+class BulletScene {
+ public:
+  BulletScene();
+  ~BulletScene();
+  BulletScene(const BulletScene&) = delete;
+
+  void SetGravity(Vector3 g);
+
+  // Registration; any change is built at the next SyncFromObjects.
+  void AddCollider(Collider& c);
+  void RemoveCollider(Collider& c);
+  void AddBody(Rigidbody& rb);
+  void RemoveBody(Rigidbody& rb);
+  // True after a registration change not yet built.
+  bool changed() const { return ownershipDirty_ || shapesDirty_; }
+
+  // Rebuilds what changed (ownership, shapes, body flags) and takes every pose that the
+  // objects own: kinematic bodies, colliders without a dynamic body, moved dynamic bodies.
+  void SyncFromObjects();
+  // Applies velocities, pending accelerations and drag, steps the world by dt and writes the
+  // dynamic bodies' poses and velocities back.
+  void Step(float dt);
+
+  struct Overlap {
+    Collider* trigger;  // a trigger collider
+    Collider* other;    // the collider inside it (a trigger too, possibly)
+  };
+  // Pairs that overlap now, with at least one collider belonging to a body, none of the same
+  // body, none on an object being destroyed; in a stable order (registration of triggers).
+  void FindTriggerOverlaps(std::vector<Overlap>& out);
+
+  // The registered body a registered collider belongs to, or null.
+  Rigidbody* BodyOf(const Collider& c) const;
+
+  // Hits within maxDistance, nearest first; only the nearest when nearestOnly.
+  std::vector<RaycastHit> Raycast(const Ray& ray, float maxDistance, int layerMask, bool nearestOnly);
+  std::vector<Collider*> OverlapSphere(Vector3 center, float radius, int layerMask);
+
+ private:
+  struct BodyProxy;
+  // What a collider's Bullet shape was built from.
+  struct ShapeKey {
+    ColliderShape shape;
+    Vector3 scale;
+    bool trigger = false;
+    bool operator==(const ShapeKey&) const = default;
+  };
+  struct BodyKey {
+    bool kinematic = false;
+    bool useGravity = true;
+    bool freezeRotation = false;
+    float mass = 1;
+    bool operator==(const BodyKey&) const = default;
+  };
+  struct ColliderProxy {
+    Collider* collider = nullptr;
+    uint64_t serial = 0;  // registration order
+    BodyProxy* owner = nullptr;
+    bool built = false;
+    ShapeKey key;
+    std::unique_ptr<btCollisionShape> shape;
+    std::unique_ptr<btCollisionObject> object;  // own object; null for a solid child of a body
+    btTransform lastPose;                       // of the own object
+  };
+  struct BodyProxy {
+    Rigidbody* rb = nullptr;
+    bool dirty = true;  // membership or a child's shape changed
+    bool built = false;
+    BodyKey key;
+    std::unique_ptr<btCompoundShape> compound;
+    std::unique_ptr<btRigidBody> body;
+    std::vector<ColliderProxy*> children;  // compound child i is children[i]
+    btTransform lastPose;                  // given to Bullet or written back to the transform
+  };
+
+  static ShapeKey KeyOf(const Collider& c);
+  static BodyKey KeyOf(const Rigidbody& rb);
+  static std::unique_ptr<btCollisionShape> MakeShape(const ShapeKey& key);
+  static btTransform ColliderPose(const Collider& c);
+  static btTransform BodyPose(const Rigidbody& rb);
+  // The collider's object or an ancestor is being destroyed this frame.
+  static bool Gone(const Collider& c);
+  static bool InMask(const Collider& c, int layerMask);
+
+  BodyProxy* ResolveOwner(const Collider& c) const;
+  void RebuildCollider(ColliderProxy& cp, const ShapeKey& key);
+  void RebuildBody(BodyProxy& bp, const BodyKey& key);
+  void RemoveOwnObject(ColliderProxy& cp);
+  void RemoveBulletBody(BodyProxy& bp);
+  void SyncOwnObjectPose(ColliderProxy& cp);
+  void SyncBodyPose(BodyProxy& bp);
+  // Colliders among the broadphase candidates of an AABB whose shapes overlap `probe`.
+  template <class Fn>
+  void ForEachOverlap(btCollisionObject& probe, Fn&& fn);
+  bool Penetrates(btCollisionObject& a, btCollisionObject& b);
+  ColliderProxy* ProxyOfHit(const btCollisionObject* obj, int childIndex) const;
+
+  // Bullet's world; declared first so that it outlives the proxies below.
+  btDefaultCollisionConfiguration config_;
+  btCollisionDispatcher dispatcher_{&config_};
+  btDbvtBroadphase broadphase_;
+  btSequentialImpulseConstraintSolver solver_;
+  btDiscreteDynamicsWorld world_{&dispatcher_, &broadphase_, &solver_, &config_};
+
+  std::vector<std::unique_ptr<ColliderProxy>> colliders_;  // registration order
+  std::vector<std::unique_ptr<BodyProxy>> bodies_;         // registration order
+  std::unordered_map<const Collider*, ColliderProxy*> colliderIndex_;
+  std::unordered_map<const Rigidbody*, BodyProxy*> bodyIndex_;
+  uint64_t nextSerial_ = 1;
+  bool ownershipDirty_ = false;  // a body came or went: every collider's owner is re-resolved
+  bool shapesDirty_ = false;     // a collider came or went
+};
+
+}  // namespace velmora
