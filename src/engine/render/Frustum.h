@@ -1,0 +1,40 @@
+#pragma once
+#include <array>
+#include <cmath>
+
+#include "engine/math/Vector3.h"
+#include "engine/render/Bounds.h"
+
+namespace velmora {
+
+// A plane: the points p with Dot(normal, p) + distance == 0. normal is a unit vector.
+struct Plane {
+  Vector3 normal;
+  float distance = 0;
+
+  float GetDistanceToPoint(Vector3 p) const { return Vector3::Dot(normal, p) + distance; }
+};
+
+// The six planes that bound what a camera sees, normals pointing inward, in the order
+// left, right, bottom, top, near, far.
+struct Frustum {
+  std::array<Plane, 6> planes;
+
+  bool Contains(Vector3 p) const {
+    for (const Plane& pl : planes)
+      if (pl.GetDistanceToPoint(p) < 0) return false;
+    return true;
+  }
+  // Conservative: a box that straddles two side planes outside a corner counts as inside,
+  // which only errs toward "visible".
+  bool Intersects(const Bounds& b) const {
+    for (const Plane& pl : planes) {
+      float r = std::fabs(pl.normal.x) * b.extents.x + std::fabs(pl.normal.y) * b.extents.y +
+                std::fabs(pl.normal.z) * b.extents.z;
+      if (pl.GetDistanceToPoint(b.center) < -r) return false;
+    }
+    return true;
+  }
+};
+
+}  // namespace velmora

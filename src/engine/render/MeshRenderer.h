@@ -1,0 +1,44 @@
+#pragma once
+#include <string>
+
+#include "engine/core/Component.h"
+#include "engine/core/TypeBuilder.h"
+#include "engine/math/Color.h"
+#include "engine/math/Vector2.h"
+#include "engine/render/Bounds.h"
+#include "engine/render/PrimitiveMesh.h"
+
+namespace velmora {
+
+// Draws one built-in shape with its own material. A model made of parts is a hierarchy of
+// objects, each with a MeshRenderer. isVisible tells whether a rendering camera sees it;
+// changes reach the object's components as OnBecameVisible / OnBecameInvisible.
+class MeshRenderer : public Component {
+ public:
+  static constexpr const char* kTypeName = "MeshRenderer";
+  using SHAPE = PrimitiveMesh::SHAPE;
+
+  SHAPE mesh = SHAPE::cube;  // "cube", "sphere", "capsule", "cylinder", "plane", "quad" or "none"
+
+  // Material: this renderer's own instance, so scripts may change it freely.
+  Color color = Color::white();    // multiplies the texture; alpha below 1 blends
+  std::string texture;             // sprite resource path ("Env/bricks"); empty for none
+  Vector2 textureOffset;           // added to texture coordinates (scrolling)
+  Vector2 textureScale{1, 1};      // texture repeats across the mesh
+  Color emission = Color::black(); // added after lighting: glows in the dark
+  bool unlit = false;              // colour as is, no lights (fog still applies)
+
+  // True from creation until the first frame no rendering camera sees it; then follows
+  // what the cameras see at the end of each frame.
+  bool isVisible = true;
+
+  void Awake() override;
+  void OnDestroy() override;
+
+  // World box around the mesh (a zero-size box at the object's position for none).
+  Bounds bounds() const;
+
+  static void Describe(TypeBuilder<MeshRenderer>& t);
+};
+
+}  // namespace velmora

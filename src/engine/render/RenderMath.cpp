@@ -1,0 +1,38 @@
+#include "engine/render/RenderMath.h"
+
+#include <glm/gtc/matrix_transform.hpp>
+
+namespace velmora {
+
+glm::mat4 LocalToWorldMatrix(const Transform& t) {
+  glm::mat4 local = glm::translate(glm::mat4(1), ToGlm(t.localPosition)) * glm::mat4_cast(ToGlm(t.localRotation)) *
+                    glm::scale(glm::mat4(1), ToGlm(t.localScale));
+  return t.parent() ? LocalToWorldMatrix(*t.parent()) * local : local;
+}
+
+Bounds TransformBounds(const glm::mat4& m, const Bounds& local) {
+  // Centre moves with the matrix; the extents along each world axis are the absolute
+  // matrix applied to the local extents.
+  glm::vec3 c = glm::vec3(m * glm::vec4(ToGlm(local.center), 1));
+  glm::vec3 e = ToGlm(local.extents);
+  glm::vec3 out(0);
+  for (int row = 0; row < 3; ++row)
+    for (int col = 0; col < 3; ++col) out[row] += std::fabs(m[col][row]) * e[col];
+  return {FromGlm(c), FromGlm(out)};
+}
+
+Frustum FrustumFromMatrix(const glm::mat4& m) {
+  auto row = [&](int i) { return glm::vec4(m[0][i], m[1][i], m[2][i], m[3][i]); };
+  const glm::vec4 r0 = row(0), r1 = row(1), r2 = row(2), r3 = row(3);
+  const glm::vec4 raw[6] = {r3 + r0, r3 - r0, r3 + r1, r3 - r1, r3 + r2, r3 - r2};
+  Frustum f;
+  for (int i = 0; i < 6; ++i) {
+    glm::vec3 n(raw[i]);
+    float len = glm::length(n);
+    if (len < 1e-12f) len = 1;
+    f.planes[static_cast<size_t>(i)] = Plane{FromGlm(n / len), raw[i].w / len};
+  }
+  return f;
+}
+
+}  // namespace velmora

@@ -1,0 +1,41 @@
+#pragma once
+#include <algorithm>
+#include <vector>
+
+#include "engine/core/Engine.h"
+
+namespace velmora {
+
+// Every awake component of type T (cameras, renderers, lights, particle effects), in the
+// order they woke, so the render service and Camera::main() need not search the world.
+// A component adds itself in Awake and removes itself in OnDestroy.
+template <class T>
+class RenderRegistry {
+ public:
+  static void Add(T* c) { Items().push_back(c); }
+  static void Remove(T* c) { std::erase(Items(), c); }
+
+  // Those of engine `e` that are enabled, on an active object and not being destroyed.
+  static std::vector<T*> Active(const Engine& e) {
+    std::vector<T*> out;
+    for (T* c : Items())
+      if (&c->gameObject->engine() == &e && c->isActiveAndEnabled() && !c->gameObject->destroyed())
+        out.push_back(c);
+    return out;
+  }
+  // Every awake one of engine `e`, enabled or not (a copy: callbacks may add more).
+  static std::vector<T*> All(const Engine& e) {
+    std::vector<T*> out;
+    for (T* c : Items())
+      if (&c->gameObject->engine() == &e) out.push_back(c);
+    return out;
+  }
+
+ private:
+  static std::vector<T*>& Items() {
+    thread_local std::vector<T*> items;
+    return items;
+  }
+};
+
+}  // namespace velmora

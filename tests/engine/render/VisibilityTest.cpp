@@ -1,0 +1,146 @@
+// Which renderers the rendering cameras see, decided at the end of each frame.
+#include <gtest/gtest.h>
+
+#include "RenderFixture.h"
+
+using namespace velmora;
+using namespace velmora::test;
+
+namespace {
+
+// Reads its renderer's flag during Update, before the end of the frame.
+struct VisibilityProbe : Component {
+  MeshRenderer* renderer = nullptr;
+  std::vector<bool> seenInUpdate;
+  void Update() override { seenInUpdate.push_back(renderer->isVisible); }
+};
+
+class VisibilityTest : public RenderFixture {};
+
+using Events = std::vector<std::string>;
+
+}  // namespace
+
+TEST_F(VisibilityTest, ARendererCountsAsVisibleFromItsCreation) {
+  MakeCamera({0, 0, 0});
+  MeshRenderer* inView = MakeCube({0, 0, 10});
+  EXPECT_TRUE(inView->isVisible);
+  Frame(3);
+  EXPECT_TRUE(inView->isVisible);
+  EXPECT_EQ(Journal(inView), Events{}) << "no callback for staying visible";
+}
+
+TEST_F(VisibilityTest, BehindTheCameraTurnsInvisibleAtTheEndOfTheFrame) {
+  MakeCamera({0, 0, 0});
+  MeshRenderer* r = MakeCube({0, 0, -10});
+  auto* probe = r->gameObject->AddComponent<VisibilityProbe>();
+  probe->renderer = r;
+  EXPECT_TRUE(r->isVisible) << "visible until a frame shows otherwise";
+  Frame();
+  EXPECT_EQ(probe->seenInUpdate, std::vector<bool>{true}) << "Update of that frame still saw it visible";
+  EXPECT_FALSE(r->isVisible);
+  EXPECT_EQ(Journal(r), Events{"invisible"});
+  Frame(2);
+  EXPECT_EQ(Journal(r), Events{"invisible"}) << "told once per change";
+
+  r->transform().localPosition = {0, 0, 10};
+  Frame();
+  EXPECT_TRUE(r->isVisible);
+  EXPECT_EQ(Journal(r), (Events{"invisible", "visible"}));
+}
+
+TEST_F(VisibilityTest, OnlyCamerasThatRenderCount) {
+  Camera* player = MakeCamera({0, 0, 0});
+  // A sequence camera looking the other way, inactive until the sequence plays.
+  Camera* sequence = MakeCamera({0, 0, 0}, Quaternion::Euler(0, 180, 0), "Untagged");
+  sequence->depth = 1;
+  sequence->gameObject->SetActive(false);
+  MeshRenderer* ahead = MakeCube({0, 0, 10});
+  MeshRenderer* behind = MakeCube({0, 0, -10});
+  Frame();
+  EXPECT_EQ(Journal(ahead), Events{});
+  EXPECT_EQ(Journal(behind), Events{"invisible"}) << "an inactive camera sees nothing";
+
+  player->gameObject->SetActive(false);
+  sequence->gameObject->SetActive(true);
+  Frame();
+  EXPECT_EQ(Journal(ahead), Events{"invisible"});
+  EXPECT_EQ(Journal(behind), (Events{"invisible", "visible"}));
+
+  sequence->SetEnabled(false);
+  Frame();
+  EXPECT_EQ(Journal(behind), (Events{"invisible", "visible", "invisible"})) << "nor does a disabled one";
+  EXPECT_EQ(Camera::RenderingCameras().size(), 0u);
+}
+
+TEST_F(VisibilityTest, AHiddenRendererIsSeenByNoCamera) {
+  MakeCamera({0, 0, 0});
+  MeshRenderer* disabled = MakeCube({0, 0, 10});
+  MeshRenderer* inactive = MakeCube({1, 0, 10});
+  MeshRenderer* meshless = MakeCube({-1, 0, 10});
+  disabled->SetEnabled(false);
+  inactive->gameObject->SetActive(false);
+  meshless->mesh = MeshRenderer::SHAPE::none;
+  Frame();
+  EXPECT_EQ(Journal(disabled), Events{"invisible"});
+  EXPECT_EQ(Journal(inactive), Events{"invisible"});
+  EXPECT_EQ(Journal(meshless), Events{"invisible"});
+
+  disabled->SetEnabled(true);
+  inactive->gameObject->SetActive(true);
+  Frame();
+  EXPECT_EQ(Journal(disabled), (Events{"invisible", "visible"}));
+  EXPECT_EQ(Journal(inactive), (Events{"invisible", "visible"}));
+}
+
+TEST_F(VisibilityTest, WorldBoundsFollowTheHierarchy) {
+  // The view reaches 1.0264 times the distance to each side (10.26 at 10, 10.78 at 10.5).
+  struct Case {
+    const char* what;
+    Vector3 parentPosition;
+    float parentYaw;
+    Vector3 parentScale;
+    Vector3 localPosition;
+    bool visible;
+  };
+  const Case cases[] = {
+      {"off to the side", {0, 0, 10}, 0, {1, 1, 1}, {12, 0, 0}, false},
+      {"its edge pokes into view", {0, 0, 10}, 0, {1, 1, 1}, {10.7f, 0, 0}, true},
+      {"scaled up, the same cube reaches in", {0, 0, 10}, 0, {1, 1, 1}, {12, 0, 0}, true},
+      {"a turned parent swings it ahead", {0, 0, 10}, -90, {1, 1, 1}, {30, 0, 0}, true},
+      {"a turned parent swings it behind", {0, 0, 10}, 90, {1, 1, 1}, {30, 0, 0}, false},
+      {"a scaled parent carries it out", {0, 0, 10}, 0, {3, 1, 1}, {4.5f, 0, 0}, false},
+  };
+  MakeCamera({0, 0, 0});
+  int i = 0;
+  for (const Case& c : cases) {
+    GameObject* parent = engine.CreateGameObject("Model");
+    parent->transform.localPosition = c.parentPosition;
+    parent->transform.localRotation = Quaternion::Euler(0, c.parentYaw, 0);
+    parent->transform.localScale = c.parentScale;
+    MeshRenderer* r = MakeCube(c.localPosition, &parent->transform);
+    if (i++ == 2) r->transform().localScale = {2, 2, 2};  // the case that scales the cube itself
+    Frame();
+    EXPECT_EQ(r->isVisible, c.visible) << c.what;
+    engine.Destroy(parent);
+  }
+}
+
+TEST_F(VisibilityTest, ARendererMadeDuringACallbackStartsVisible) {
+  struct Spawner : Component {
+    MeshRenderer* made = nullptr;
+    void OnBecameInvisible() override {
+      GameObject* go = gameObject->engine().CreateGameObject("Spawned");
+      go->transform.localPosition = {0, 0, -20};
+      made = go->AddComponent<MeshRenderer>();
+    }
+  };
+  MakeCamera({0, 0, 0});
+  MeshRenderer* r = MakeCube({0, 0, -10});
+  auto* spawner = r->gameObject->AddComponent<Spawner>();
+  Frame();
+  ASSERT_NE(spawner->made, nullptr);
+  EXPECT_TRUE(spawner->made->isVisible) << "judged from the next frame on";
+  Frame();
+  EXPECT_FALSE(spawner->made->isVisible);
+}
