@@ -1,0 +1,118 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/core/EngineService.h"
+#include "engine/core/Ref.h"
+#include "engine/math/Vector3.h"
+#include "engine/nav/NavMeshBuilder.h"
+
+class dtNavMeshQuery;
+class dtCrowd;
+struct dtCrowdAgent;
+
+namespace velmora {
+
+class NavMeshAgent;
+class NavMeshObstacle;
+class NavMeshSurface;
+
+// An agent's place in the service. Detour reuses its agent indices; the generation makes a
+// stale id (of an agent removed since) harmless instead of steering someone else.
+struct NavAgentId {
+  int slot = -1;
+  uint32_t generation = 0;
+  explicit operator bool() const { return slot >= 0; }
+};
+
+// Navigation: one navmesh built with Recast from the scene's NavMeshSurface and
+// NavMeshObstacle boxes, and a Detour crowd that moves every NavMeshAgent in scaled time
+// (frame step 6). The mesh is built when a scene has loaded, and again before its next use
+// whenever a surface or obstacle has been enabled or disabled. Works the same headless.
+class NavMeshService : public EngineService {
+ public:
+  static constexpr int MAX_AGENTS = 64;          // agents the crowd moves at once
+  static constexpr float MAX_AGENT_RADIUS = 2;   // world units; larger agents still work, less well
+
+  // Adds the service to the engine (once; later calls return the same one).
+  static NavMeshService* Install(Engine& e);
+  explicit NavMeshService(Engine& e);
+  ~NavMeshService() override;
+
+  NavBuildSettings settings;  // read at each build
+
+  // --- the mesh ---
+  // Geometry changed: the mesh is rebuilt before it is next used.
+  void MarkDirty() { dirty_ = true; }
+  // Builds now from every enabled surface and obstacle of active objects. False when there
+  // is no walkable surface (agents then stay put) or Recast fails (logged as an error).
+  bool Build();
+  bool hasNavMesh();
+  int polygonCount() const { return polygonCount_; }
+  double lastBuildMilliseconds() const { return lastBuildMs_; }
+  int buildCount() const { return buildCount_; }
+
+  // The nearest navmesh point within maxDistance (world units) of position.
+  bool SamplePosition(Vector3 position, float maxDistance, Vector3& hit);
+  // The corners of the shortest path, from and to included, each end moved onto the mesh.
+  // True when the path reaches `to`; a path to the closest reachable point gives false
+  // with the corners of that partial path.
+  bool CalculatePath(Vector3 from, Vector3 to, std::vector<Vector3>& corners);
+
+  // --- used by the components ---
+  void AddSurface(NavMeshSurface& s);
+  void RemoveSurface(NavMeshSurface& s);
+  void AddObstacle(NavMeshObstacle& o);
+  void RemoveObstacle(NavMeshObstacle& o);
+  // Joins the crowd at the nearest navmesh point (at once, or when the mesh is next built).
+  NavAgentId AddAgent(NavMeshAgent& a);
+  // Leaves the crowd; the id is cleared. A stale or empty id does nothing.
+  void RemoveAgent(NavAgentId& id);
+  bool SetDestination(NavAgentId id, Vector3 target);
+  void ResetPath(NavAgentId id);
+  bool Warp(NavAgentId id, Vector3 position);
+  // Refreshes the agent's reported state (velocity, remaining distance, ...).
+  void Report(NavAgentId id);
+
+  // --- frame hooks ---
+  void AfterRoutines(float dt) override;
+  void SceneLoaded() override;
+
+ private:
+  struct Slot {
+    uint32_t generation = 0;
+    Ref<NavMeshAgent> owner;      // null when the slot is free
+    int crowdIndex = -1;          // -1 while not on the mesh
+    bool hasDestination = false;  // a destination is set and not reset
+    bool destinationDirty = false;  // set but not yet handed to the crowd
+    Vector3 target;               // the destination moved onto the mesh
+    Vector3 lastWritten;          // where the service last put the transform
+    bool warnedOffMesh = false;
+  };
+
+  bool EnsureBuilt();
+  Slot* Find(NavAgentId id);
+  bool Place(Slot& s, Vector3 position, bool keepDestination);
+  void LeaveCrowd(Slot& s);
+  bool SubmitDestination(Slot& s, dtCrowdAgent& ag);
+  void SyncParameters(Slot& s, dtCrowdAgent& ag, float dt, bool freshRequest, bool& halted);
+  void ReportSlot(Slot& s);
+  float PathLength(const dtCrowdAgent& ag, bool& goalInSight) const;
+  bool NearestPoint(Vector3 p, Vector3 halfExtents, Vector3& out, unsigned int* ref = nullptr) const;
+  Vector3 OnFloor(Vector3 onMesh) const;
+
+  std::vector<Ref<NavMeshSurface>> surfaces_;
+  std::vector<Ref<NavMeshObstacle>> obstacles_;
+  std::vector<Slot> slots_;
+  std::vector<NavBox> floors_;  // of the last build, for exact heights under agents
+  NavMeshPtr mesh_;
+  std::unique_ptr<dtNavMeshQuery, void (*)(dtNavMeshQuery*)> query_;
+  std::unique_ptr<dtCrowd, void (*)(dtCrowd*)> crowd_;
+  bool dirty_ = true;
+  int polygonCount_ = 0;
+  double lastBuildMs_ = 0;
+  int buildCount_ = 0;
+};
+
+}  // namespace velmora
