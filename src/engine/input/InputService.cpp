@@ -1,0 +1,48 @@
+#include "engine/input/InputService.h"
+
+#include "engine/core/Engine.h"
+#include "engine/input/Input.h"
+#include "engine/input/ScriptedInput.h"
+#include "engine/input/SdlInputSource.h"
+#include "engine/render/RenderService.h"
+
+namespace velmora {
+
+InputService* InputService::Install(Engine& e) {
+  if (auto* existing = e.GetService<InputService>()) return existing;
+  auto* service = e.AddService<InputService>();
+  if (!e.options.headless) {
+    if (auto* render = e.GetService<RenderService>()) {
+      service->sdl_ = std::make_unique<SdlInputSource>();
+      render->AddEventListener([service](const SDL_Event& ev) { service->HandleSdlEvent(ev); });
+    } else {
+      e.log.Warning("InputService: no render service, so only scripted input reaches the game");
+    }
+  }
+  return service;
+}
+
+InputService::InputService(Engine& e) : EngineService(e) {
+  // Input is process-wide; a new engine starts from a clean slate.
+  Input::Reset();
+  ScriptedInput::Clear();
+}
+
+InputService::~InputService() {
+  Input::Reset();
+  ScriptedInput::Clear();
+}
+
+void InputService::HandleSdlEvent(const SDL_Event& e) {
+  if (sdl_) sdl_->Translate(e, pending_);
+}
+
+void InputService::PollInput() {
+  std::vector<InputEvent> events = std::move(pending_);
+  pending_.clear();
+  std::vector<InputEvent> scripted = ScriptedInput::TakeQueued();
+  events.insert(events.end(), scripted.begin(), scripted.end());
+  Input::ApplyFrame(events);
+}
+
+}  // namespace velmora
