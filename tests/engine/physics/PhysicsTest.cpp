@@ -352,11 +352,13 @@ TEST_F(TriggerTest, LeavingByDisableDeactivateOrDestroyCallsNoExit) {
     t.MovePlayer(5);
     t.Frames(2);
     ASSERT_EQ(t.doorJournal->Count(true, t.player), 1);
+    Ref<TriggerJournal> playerJournal(t.playerJournal), doorJournal(t.doorJournal);
     leaves[i](t);
     t.Frames(3);
-    EXPECT_EQ(t.doorJournal->Count(false, t.player), 0);
-    EXPECT_EQ(t.playerJournal->Count(false, t.door), 0);
-    EXPECT_EQ(t.doorJournal->entries.size(), 1u);
+    EXPECT_EQ(doorJournal->entries.size(), 1u);
+    if (playerJournal) {
+      EXPECT_EQ(playerJournal->entries.size(), 1u);
+    }
   }
 }
 
