@@ -1,0 +1,311 @@
+#include "level/GameController.h"
+
+#include "engine/anim/Animator.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/Image.h"
+#include "level/WaypointBehaviour.h"
+#include "player/FirstPersonController.h"
+#include "save/SavedDataManager.h"
+
+namespace velmora {
+
+namespace {
+constexpr float kArrivalDistance = 0.5f;  // world units; strictly closer counts as arrived
+constexpr int kLevelFrameRate = 30;
+constexpr const char* kLoopOrEndLine = "Ended game or entered in a loop...";
+}  // namespace
+
+GameController::BannerAdverts GameController::adManagerBanner;
+
+void GameController::Describe(TypeBuilder<GameController>& t) {
+  t.Field("movementState", &GameController::movementState);
+  t.Field("movementPointsParent", &GameController::movementPointsParent);
+  t.Field("speed", &GameController::speed);
+  t.Field("delayTime", &GameController::delayTime);
+  t.Field("progressFill", &GameController::progressFill);
+  t.Field("rotationDuration", &GameController::rotationDuration);
+  t.Field("targetRotationDuration", &GameController::targetRotationDuration);
+  t.Field("loopEndFixedWaypoint", &GameController::loopEndFixedWaypoint);
+  t.Field("fixedEndWaypoint", &GameController::fixedEndWaypoint);
+  t.Field("reviveAnimator", &GameController::reviveAnimator);
+  t.Operation("ResumeMovement", &GameController::ResumeMovement);
+  t.Operation("StopMovementForSeconds", &GameController::StopMovementForSeconds);
+  t.Operation("EndLoop", &GameController::EndLoop);
+  // Enemies present at load read the difficulty factors on their own first frame.
+  t.ExecutionOrder(-1000);
+}
+
+// ---------------------------------------------------------------- first frame, every frame
+
+void GameController::Start() {
+  Engine& e = gameObject->engine();
+  e.time.targetFrameRate = kLevelFrameRate;
+  if (adManagerBanner) adManagerBanner.HideBanner();
+
+  player = e.FindWithTag("Player");
+  fps = player ? player->GetComponent<FirstPersonController>() : nullptr;
+  savedDataManager = e.FindObjectOfType<SavedDataManager>();
+  // GetControllers (the score and the end panels on this object) arrives with the outcome half.
+
+  GetMovementPoints();
+  SetSensibility();
+  SetDifficulty();
+  // destPoint is 0: the first waypoint counts as reached, its flags apply at once.
+  ChooseNextPoint();
+}
+
+void GameController::Update() {
+  CheckIfBannerActive();
+  FillProgressBar();
+
+  switch (movementState) {
+    case MOVEMENT_STATE::move: {
+      Transform* dest = Destination();
+      if (player && dest && Vector3::Distance(player->transform.position(), dest->position()) < kArrivalDistance) {
+        waypointsReached += 1;
+        ChooseNextPoint();
+      }
+      // Also in the frame of arrival, toward the new destination, whatever state that left.
+      MovePlayer();
+      if (fps) fps->canRotate = canRotateWhileMoving;
+      break;
+    }
+    case MOVEMENT_STATE::loop: {
+      Transform* dest = Destination();
+      if (player && dest && Vector3::Distance(player->transform.position(), dest->position()) < kArrivalDistance)
+        ChooseNextLoopPoint();
+      MovePlayer();
+      if (fps) fps->canRotate = true;
+      break;
+    }
+    case MOVEMENT_STATE::shoot:
+      if (fps) fps->canRotate = true;
+      break;
+    case MOVEMENT_STATE::ended:
+      break;
+  }
+}
+
+// ---------------------------------------------------------------- public operations
+
+void GameController::ResumeMovement() { StartRoutine(ResumeDelay()); }
+
+void GameController::StopMovementForSeconds(float secondsToWait) { StartRoutine(StopMovementRoutine(secondsToWait)); }
+
+void GameController::EndLoop() {
+  if (loopEndFixedWaypoint) {
+    // While still in loop: the current destination's flags apply and the index advances,
+    // then the ride heads for the fixed end instead.
+    ChooseNextPoint();
+    for (size_t i = 0; i < movementPointsList.size(); ++i)
+      if (fixedEndWaypoint && movementPointsList[i].get() == &fixedEndWaypoint->transform)
+        destPoint = static_cast<int32_t>(i);
+  }
+  movementState = MOVEMENT_STATE::move;
+}
+
+Routine GameController::RotateTowardsNearestEnemy() {
+  Ref<GameController> self = this;  // runs on another component, which may outlive this one
+  Ref<WaypointBehaviour> stop = WaypointAt(destPoint - 1);
+  if (movementState != MOVEMENT_STATE::shoot || !stop || !stop->nearestEnemy || !player) {
+    co_await NextFrame{};
+    co_return;
+  }
+  float t = 0;
+  Quaternion target = player->transform.rotation();
+  while (t < targetRotationDuration) {
+    t += gameObject->engine().time.deltaTime;
+    GameObject* enemy = stop ? stop->nearestEnemy.get() : nullptr;
+    if (!enemy) break;  // the group is gone: settle on the last heading
+    target = Quaternion::LookRotation(enemy->transform.position() - player->transform.position()).normalized();
+    // A turn about the vertical only; dropping x and z leaves a shorter quaternion, so it is
+    // normalised again before any transform takes it.
+    target.x = 0;
+    target.z = 0;
+    target = target.normalized();
+    float fraction = t / targetRotationDuration;
+    player->transform.SetRotation(Quaternion::Slerp(player->transform.rotation(), target, fraction));
+    if (Transform* cam = ViewCamera())
+      cam->localRotation = Quaternion::Slerp(cam->localRotation, Quaternion::identity(), fraction);
+    co_await NextFrame{};
+    if (!self || !player) co_return;
+  }
+  player->transform.SetRotation(target);
+  if (Transform* cam = ViewCamera()) cam->localRotation = Quaternion::identity();
+  if (auto* look = player->GetComponent<FirstPersonController>()) look->ReInitMouseLook();
+}
+
+// ---------------------------------------------------------------- level outcome
+
+void GameController::WinGame() {
+  // Still to come here, first: the win panel. Then the state, as now. Then the level's
+  // achievement, the next level's unlock and the global score.
+  movementState = MOVEMENT_STATE::ended;
+}
+
+// ---------------------------------------------------------------- private steps
+
+void GameController::SetSensibility() {
+  if (!fps || !savedDataManager) return;
+  fps->m_MouseLook.XSensitivity = savedDataManager->sensibility;
+  fps->m_MouseLook.YSensitivity = savedDataManager->sensibility;
+}
+
+void GameController::SetDifficulty() {
+  if (!savedDataManager) return;
+  GameObject* button = gameObject->engine().FindWithTag("RotateTowardsEnemyButton");
+  switch (savedDataManager->difficulty) {
+    case SavedDataManager::DIFFICULTY::easy:
+      healthFactor = 0;
+      attackingTimeFactor = 0;
+      pointsGivenFactor = 0;
+      pointsRemovedFactor = 0;
+      if (button) button->SetActive(true);
+      break;
+    case SavedDataManager::DIFFICULTY::medium:
+      healthFactor = 2;
+      attackingTimeFactor = 1.0f;
+      pointsGivenFactor = 5;
+      pointsRemovedFactor = 3;
+      if (button) button->SetActive(false);
+      break;
+    case SavedDataManager::DIFFICULTY::hard:
+      healthFactor = 4;
+      attackingTimeFactor = 1.5f;
+      pointsGivenFactor = 10;
+      pointsRemovedFactor = 5;
+      if (button) button->SetActive(false);
+      break;
+  }
+}
+
+void GameController::CheckIfBannerActive() {
+  if (adManagerBanner && adManagerBanner.IsBannerActive()) {
+    gameObject->engine().log.Info("Disable banner");
+    adManagerBanner.HideBanner();
+  }
+}
+
+void GameController::GetMovementPoints() {
+  if (!movementPointsParent) return;
+  for (Transform* child : movementPointsParent->children()) {
+    movementPointsList.emplace_back(child);
+    auto* w = child->gameObject->GetComponent<WaypointBehaviour>();
+    if (!w || !w->isLoop) totalWaypoints += 1;
+  }
+}
+
+void GameController::ChooseNextPoint() {
+  if (movementPointsList.empty()) return;
+  const int32_t reached = destPoint;
+  CheckForSpecialWaypoint();
+  destPoint = (destPoint + 1) % static_cast<int32_t>(movementPointsList.size());
+
+  if (movementState == MOVEMENT_STATE::loop || movementState == MOVEMENT_STATE::ended) {
+    gameObject->engine().log.Info(kLoopOrEndLine);
+    return;
+  }
+  // No new turn; one already running goes on toward the new destination, which it re-reads.
+  if (WaypointBehaviour* w = WaypointAt(reached); w && w->ignoreRotation) return;
+
+  StopAllRoutines();
+  StartRoutine(RotateTowardsWaypoint());
+}
+
+void GameController::ChooseNextLoopPoint() {
+  if (movementPointsList.empty()) return;
+  const auto count = static_cast<int32_t>(movementPointsList.size());
+  WaypointBehaviour* next = WaypointAt(destPoint + 1);
+  if (next && next->isLoop) destPoint = (destPoint + 1) % count;
+  else destPoint = loopPointBegining;
+}
+
+void GameController::CheckForSpecialWaypoint() {
+  WaypointBehaviour* w = WaypointAt(destPoint);
+  if (!w) return;
+  if (w->isLocked || w->forceStop) {
+    movementState = MOVEMENT_STATE::shoot;
+    w->gameObject->SendMessage("ActivateEnemies");
+    if (w->ignoreLock) movementState = MOVEMENT_STATE::move;
+    if (w->finalWaypoint) WinGame();
+  }
+  if (w->LoopActivator) {
+    w->LoopActivator = false;  // a loop starts only once
+    movementState = MOVEMENT_STATE::loop;
+    loopPointBegining = destPoint;
+  }
+  if (w->playerFall && player)
+    if (auto* body = player->GetComponent<Rigidbody>()) body->isKinematic = false;
+  canRotateWhileMoving = w->canRotateWhileMoving;
+}
+
+void GameController::MovePlayer() {
+  Transform* dest = Destination();
+  if (!player || !dest) return;
+  Transform& p = player->transform;
+  p.SetPosition(Vector3::MoveTowards(p.position(), dest->position(), speed * gameObject->engine().time.deltaTime));
+}
+
+Routine GameController::ResumeDelay() {
+  co_await WaitForSeconds{delayTime};
+  movementState = MOVEMENT_STATE::move;
+  StartRoutine(RotateTowardsWaypoint());
+}
+
+Routine GameController::RotateTowardsWaypoint() {
+  if (!player) co_return;
+  if (movementState == MOVEMENT_STATE::shoot && fps) fps->canRotate = false;
+  float t = 0;
+  Quaternion target = player->transform.rotation();
+  while (t < rotationDuration) {
+    t += gameObject->engine().time.deltaTime;
+    // Both ends may move, and the destination may change under a running turn.
+    if (Transform* dest = Destination())
+      target = Quaternion::LookRotation(dest->position() - player->transform.position()).normalized();
+    float fraction = t / rotationDuration;
+    player->transform.SetRotation(Quaternion::Slerp(player->transform.rotation(), target, fraction));
+    if (Transform* cam = ViewCamera())
+      cam->localRotation = Quaternion::Slerp(cam->localRotation, Quaternion::identity(), fraction);
+    co_await NextFrame{};
+    if (!player) co_return;
+  }
+  player->transform.SetRotation(target);
+  if (fps) {
+    fps->ReInitMouseLook();
+    if (movementState == MOVEMENT_STATE::shoot) fps->canRotate = true;
+  }
+}
+
+Routine GameController::StopMovementRoutine(float secondsToWait) {
+  movementState = MOVEMENT_STATE::shoot;
+  co_await WaitForSeconds{secondsToWait};
+  movementState = MOVEMENT_STATE::loop;  // whatever the state was before
+}
+
+void GameController::FillProgressBar() {
+  // A path needs two counted waypoints for a bar; with fewer it stays as authored.
+  if (!progressFill || totalWaypoints <= 1) return;
+  progressFill->fillAmount = waypointsReached / (totalWaypoints - 1);
+}
+
+WaypointBehaviour* GameController::WaypointAt(int32_t index) const {
+  if (movementPointsList.empty()) return nullptr;
+  const auto count = static_cast<int32_t>(movementPointsList.size());
+  Transform* t = movementPointsList[static_cast<size_t>(((index % count) + count) % count)].get();
+  return t ? t->gameObject->GetComponent<WaypointBehaviour>() : nullptr;
+}
+
+Transform* GameController::Destination() const {
+  if (destPoint < 0 || destPoint >= static_cast<int32_t>(movementPointsList.size())) return nullptr;
+  return movementPointsList[static_cast<size_t>(destPoint)].get();
+}
+
+Transform* GameController::ViewCamera() const {
+  // The character's own camera once it has found it; before its first frame, the main one.
+  if (fps && fps->m_Camera) return &fps->m_Camera->transform();
+  Camera* cam = Camera::main();
+  return cam ? &cam->transform() : nullptr;
+}
+
+}  // namespace velmora

@@ -1,0 +1,116 @@
+#pragma once
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "engine/content/FieldTraits.h"
+#include "engine/core/Engine.h"
+
+namespace velmora {
+
+class Animator;
+class EndgameGUIController;
+class FirstPersonController;
+class Image;
+class SavedDataManager;
+class ScoreController;
+class WaypointBehaviour;
+
+// The level's one controller. This half is the ride: it carries the player along the path of
+// waypoints at a constant speed, turns the view toward each next waypoint, halts at stops
+// until their group is gone, circles loops until something ends them, applies the saved look
+// sensitivity and turns the saved difficulty into the factors that enemies read.
+// The other half (winning, losing, the revive, score and unlocking) shares these fields.
+class GameController : public Component {
+ public:
+  static constexpr const char* kTypeName = "GameController";
+  enum class MOVEMENT_STATE : int32_t { move = 0, shoot = 1, loop = 2, ended = 3 };
+
+  MOVEMENT_STATE movementState = MOVEMENT_STATE::move;  // read and written by other components
+  Ref<GameObject> player;                    // the object tagged "Player"; found on the first frame
+  Ref<FirstPersonController> fps;            // the player's first-person character
+  Ref<Transform> movementPointsParent;       // its direct children are the waypoints, in order
+  std::vector<Ref<Transform>> movementPointsList;  // the waypoints; filled on the first frame
+  int32_t destPoint = 0;                     // index of the destination waypoint
+  float speed = 1;                           // world units per second
+  float delayTime = 1;                       // seconds from the end of a stop to riding on
+  Ref<Image> progressFill;                   // the level progress bar
+  float waypointsReached = 0;                // arrivals while in move
+  float totalWaypoints = 0;                  // waypoints that are not loop waypoints
+  float rotationDuration = 0.8f;             // seconds of the turn toward the next waypoint
+  float targetRotationDuration = 0.3f;       // seconds of the turn toward the nearest enemy
+  bool loopEndFixedWaypoint = false;         // a loop's end heads for fixedEndWaypoint
+  Ref<GameObject> fixedEndWaypoint;          // one of the waypoints
+  bool canRotateWhileMoving = false;         // copied from each waypoint examined
+  int32_t healthFactor = 0;                  // difficulty: added to each enemy's health
+  float attackingTimeFactor = 0;             // difficulty: seconds off each enemy's time between attacks
+  int32_t pointsGivenFactor = 0;             // difficulty: points added to each kill
+  int32_t pointsRemovedFactor = 0;           // difficulty: points added to each penalty
+  Ref<EndgameGUIController> endgameGUIController;  // on this object (outcome half)
+  Ref<ScoreController> scoreController;      // on this object (outcome half)
+  Ref<SavedDataManager> savedDataManager;    // the saved settings
+  bool hasUsedSecondChance = false;          // the level's one revive is spent (outcome half)
+  Ref<Animator> reviveAnimator;              // plays "show" on a revive (outcome half)
+  MOVEMENT_STATE lastMovementState = MOVEMENT_STATE::move;  // state at a loss (outcome half)
+  int32_t loopPointBegining = 0;             // index of the waypoint that started the current loop
+
+  // The advert manager belongs to the online services, which are built on the level run; it
+  // plugs its banner in here when it registers and unplugs it when it goes. While nothing is
+  // plugged in, both banner steps are skipped and the ride runs as usual.
+  struct BannerAdverts {
+    std::function<bool()> IsBannerActive;
+    std::function<void()> HideBanner;
+    explicit operator bool() const { return IsBannerActive && HideBanner; }
+  };
+  static BannerAdverts adManagerBanner;
+
+  void Start() override;
+  void Update() override;
+
+  // --- the ride ---
+  // A stop's group is gone: ride on after delayTime.
+  void ResumeMovement();
+  // Halts the ride for a while, then leaves it circling (content may call this).
+  void StopMovementForSeconds(float secondsToWait);
+  // Ends the current loop (a dying mutant, the boss).
+  void EndLoop();
+  // A routine, run by whoever starts it, that turns the player toward the current stop's
+  // nearest enemy.
+  Routine RotateTowardsNearestEnemy();
+
+  // --- level outcome ---
+  // Winning, losing and the revive come with the score and the end panels. So far only the
+  // ride's own part of a win is here, ending the ride; the win panel, the achievement, the
+  // unlock and the global score are still to be written into this operation.
+  void WinGame();
+
+  static void Describe(TypeBuilder<GameController>& t);
+
+ private:
+  void SetSensibility();
+  void SetDifficulty();
+  void CheckIfBannerActive();
+  void GetMovementPoints();
+  void ChooseNextPoint();
+  void ChooseNextLoopPoint();
+  void CheckForSpecialWaypoint();
+  void MovePlayer();
+  Routine ResumeDelay();
+  Routine RotateTowardsWaypoint();
+  Routine StopMovementRoutine(float secondsToWait);
+  void FillProgressBar();
+
+  // The waypoint at an index of movementPointsList (wrapping), or null.
+  WaypointBehaviour* WaypointAt(int32_t index) const;
+  Transform* Destination() const;
+  // The player's view camera.
+  Transform* ViewCamera() const;
+};
+
+}  // namespace velmora
+
+template <>
+struct velmora::EnumNames<velmora::GameController::MOVEMENT_STATE> {
+  static constexpr std::array<const char*, 4> names{"move", "shoot", "loop", "ended"};
+};

@@ -1,0 +1,11 @@
+#include "level/LevelComponents.h"
+
+#include "level/GameController.h"
+#include "level/WaypointBehaviour.h"
+
+namespace velmora {
+void RegisterLevelComponents() {
+  TypeOf<GameController>();
+  TypeOf<WaypointBehaviour>();
+}
+}  // namespace velmora

@@ -1,0 +1,86 @@
+#include "level/WaypointBehaviour.h"
+
+#include <limits>
+
+#include "level/GameController.h"
+#include "level/WaypointEnemy.h"
+
+namespace velmora {
+
+namespace {
+// A group member that is not an enemy counts as dead and out of reach: it is never chosen
+// over a living enemy.
+float DistanceOf(const GameObject& go) {
+  const auto* e = go.GetComponent<WaypointEnemy>();
+  return e ? e->PlayerDistance() : std::numeric_limits<float>::infinity();
+}
+int32_t HealthOf(const GameObject& go) {
+  const auto* e = go.GetComponent<WaypointEnemy>();
+  return e ? e->Health() : 0;
+}
+constexpr float kClearGroupDelay = 10;  // seconds from the last death to the group's removal
+}  // namespace
+
+void WaypointBehaviour::Describe(TypeBuilder<WaypointBehaviour>& t) {
+  t.Field("isLocked", &WaypointBehaviour::isLocked);
+  t.Field("ignoreLock", &WaypointBehaviour::ignoreLock);
+  t.Field("ignoreRotation", &WaypointBehaviour::ignoreRotation);
+  t.Field("canRotateWhileMoving", &WaypointBehaviour::canRotateWhileMoving);
+  t.Field("LoopActivator", &WaypointBehaviour::LoopActivator);
+  t.Field("isLoop", &WaypointBehaviour::isLoop);
+  t.Field("forceStop", &WaypointBehaviour::forceStop);
+  t.Field("finalWaypoint", &WaypointBehaviour::finalWaypoint);
+  t.Field("playerFall", &WaypointBehaviour::playerFall);
+  t.Operation("ActivateEnemies", &WaypointBehaviour::ActivateEnemies);
+  t.Operation("CheckForWaypointCompletion", &WaypointBehaviour::CheckForWaypointCompletion);
+}
+
+void WaypointBehaviour::Awake() { GetTotalChilds(); }
+
+void WaypointBehaviour::GetTotalChilds() {
+  for (Transform* child : transform().children()) {
+    childCount += 1;
+    enemyChildsList.emplace_back(child->gameObject);
+  }
+}
+
+void WaypointBehaviour::Update() { nearestEnemy = GetNearestEnemy(); }
+
+GameObject* WaypointBehaviour::GetNearestEnemy() const {
+  if (enemyChildsList.empty()) return nullptr;
+  Ref<GameObject> n;
+  for (const Ref<GameObject>& e : enemyChildsList) {
+    if (!n) {
+      n = e;  // taken even when destroyed: the next entry then replaces it
+      continue;
+    }
+    if (!e) continue;
+    if (DistanceOf(*e) < DistanceOf(*n) && HealthOf(*e) > 0) n = e;
+    if (HealthOf(*n) <= 0 && n.get() != e.get()) n = e;
+  }
+  return n.get();
+}
+
+void WaypointBehaviour::ActivateEnemies() {
+  for (const Ref<GameObject>& e : enemyChildsList)
+    if (e)
+      if (auto* enemy = e->GetComponent<WaypointEnemy>()) enemy->StartChasing();
+}
+
+void WaypointBehaviour::CheckForWaypointCompletion() {
+  childCount -= 1;
+  if (childCount <= 0) ResumeGameMovement();
+}
+
+void WaypointBehaviour::ResumeGameMovement() {
+  if (auto* gc = gameObject->engine().FindObjectOfType<GameController>()) gc->ResumeMovement();
+  RemoveAllChilds();
+}
+
+void WaypointBehaviour::RemoveAllChilds() {
+  // The list keeps its entries; destroyed ones are skipped by GetNearestEnemy.
+  for (const Ref<GameObject>& e : enemyChildsList)
+    if (e) gameObject->engine().Destroy(e.get(), kClearGroupDelay);
+}
+
+}  // namespace velmora
