@@ -1,0 +1,327 @@
+#include "engine/anim/Animator.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/anim/AnimationService.h"
+#include "engine/content/FieldTraits.h"
+#include "engine/core/Engine.h"
+
+namespace velmora {
+
+using PROPERTY = AnimationCurveKey::PROPERTY;
+using TYPE = AnimatorParameter::TYPE;
+using MODE = AnimatorCondition::MODE;
+
+namespace {
+const char* TypeName(TYPE t) {
+  switch (t) {
+    case TYPE::floating: return "float";
+    case TYPE::integer: return "int";
+    case TYPE::flag: return "bool";
+    case TYPE::trigger: return "trigger";
+  }
+  return "?";
+}
+}  // namespace
+
+void Animator::Describe(TypeBuilder<Animator>& t) {
+  t.Field("controller", &Animator::controller);
+  t.Field("speed", &Animator::speed);
+  // The component's own enabled flag, so content can place an animator switched off.
+  FieldDesc enabled;
+  enabled.name = "enabled";
+  enabled.read = [](Component& c, const json& j, LoadContext& ctx) {
+    bool on = true;
+    ReadField(j, on, ctx);
+    c.SetEnabled(on);
+  };
+  t.type.fields.push_back(std::move(enabled));
+  t.Operation("SetTrigger", &Animator::SetTrigger);
+  t.Operation("ResetTrigger", &Animator::ResetTrigger);
+}
+
+void Animator::Awake() { EnsureBound(); }
+
+void Animator::OnEnable() {
+  if (auto* service = gameObject->engine().GetService<AnimationService>()) service->Register(this);
+}
+
+void Animator::OnDisable() {
+  if (auto* service = gameObject->engine().GetService<AnimationService>()) service->Unregister(this);
+}
+
+// --- parameters ---
+
+void Animator::SetTrigger(std::string name) {
+  if (ParameterValue* v = Parameter(name, TYPE::trigger)) v->b = true;
+}
+void Animator::ResetTrigger(std::string name) {
+  if (ParameterValue* v = Parameter(name, TYPE::trigger)) v->b = false;
+}
+void Animator::SetBool(const std::string& name, bool value) {
+  if (ParameterValue* v = Parameter(name, TYPE::flag)) v->b = value;
+}
+bool Animator::GetBool(const std::string& name) {
+  ParameterValue* v = Parameter(name, TYPE::flag);
+  return v && v->b;
+}
+void Animator::SetInteger(const std::string& name, int value) {
+  if (ParameterValue* v = Parameter(name, TYPE::integer)) v->i = value;
+}
+int Animator::GetInteger(const std::string& name) {
+  ParameterValue* v = Parameter(name, TYPE::integer);
+  return v ? v->i : 0;
+}
+void Animator::SetFloat(const std::string& name, float value) {
+  if (ParameterValue* v = Parameter(name, TYPE::floating)) v->f = value;
+}
+float Animator::GetFloat(const std::string& name) {
+  ParameterValue* v = Parameter(name, TYPE::floating);
+  return v ? v->f : 0.0f;
+}
+
+Animator::ParameterValue* Animator::Parameter(const std::string& name, TYPE type) {
+  if (!EnsureBound()) {
+    Warn("has no controller, so \"" + name + "\" goes nowhere");
+    return nullptr;
+  }
+  int index = bound_->FindParameter(name);
+  if (index < 0) {
+    Warn("no parameter \"" + name + "\" in " + bound_->path);
+    return nullptr;
+  }
+  TYPE actual = bound_->parameters[static_cast<size_t>(index)].type;
+  if (actual != type) {
+    Warn("\"" + name + "\" in " + bound_->path + " is a " + TypeName(actual) + ", not a " + TypeName(type));
+    return nullptr;
+  }
+  return &values_[static_cast<size_t>(index)];
+}
+
+void Animator::Warn(const std::string& what) {
+  // A wrong name in game code would otherwise flood the log once per frame.
+  if (std::find(warned_.begin(), warned_.end(), what) != warned_.end()) return;
+  warned_.push_back(what);
+  gameObject->engine().log.Warning("Animator " + gameObject->path() + ": " + what);
+}
+
+// --- states ---
+
+void Animator::Play(const std::string& stateName) {
+  if (!EnsureBound()) {
+    Warn("has no controller, so state \"" + stateName + "\" cannot play");
+    return;
+  }
+  int index = bound_->FindState(stateName);
+  if (index < 0) {
+    Warn("no state \"" + stateName + "\" in " + bound_->path);
+    return;
+  }
+  fading_ = false;
+  EnterState(index);
+}
+
+const std::string& Animator::currentStateName() {
+  static const std::string none;
+  if (!EnsureBound()) return none;
+  return bound_->states[static_cast<size_t>(current_.state)].name;
+}
+
+bool Animator::IsInState(std::string_view stateName) { return EnsureBound() && currentStateName() == stateName; }
+
+float Animator::normalizedTime() {
+  if (!EnsureBound()) return 0;
+  return static_cast<float>(current_.time / bound_->states[static_cast<size_t>(current_.state)].clip.length);
+}
+
+bool Animator::EnsureBound() {
+  if (controller.asset != bound_) {
+    if (controller.asset) Bind();
+    else bound_ = nullptr;
+  }
+  return bound_ != nullptr;
+}
+
+void Animator::Bind() {
+  bound_ = controller.asset;
+  const AnimatorController& c = *bound_;
+  values_.assign(c.parameters.size(), {});
+  for (size_t i = 0; i < c.parameters.size(); ++i) {
+    values_[i].f = c.parameters[i].defaultFloat;
+    values_[i].i = c.parameters[i].defaultInt;
+    values_[i].b = c.parameters[i].defaultBool;
+  }
+  targets_.assign(c.curves.size(), nullptr);
+  rest_.assign(c.curves.size(), {});
+  for (size_t i = 0; i < c.curves.size(); ++i) {
+    const AnimationCurveKey& key = c.curves[i];
+    Transform* t = key.path.empty() ? &gameObject->transform : gameObject->transform.Find(key.path);
+    if (!t) continue;
+    targets_[i] = t->gameObject;
+    switch (key.property) {
+      case PROPERTY::localPosition: rest_[i].v = t->localPosition; break;
+      case PROPERTY::localRotation: rest_[i].q = t->localRotation; break;
+      case PROPERTY::localScale: rest_[i].v = t->localScale; break;
+      case PROPERTY::active: rest_[i].v.x = t->gameObject->activeSelf() ? 1.0f : 0.0f; break;
+    }
+  }
+  // Content loads have checked this already; a controller set from code is checked here.
+  for (const std::string& problem : c.CheckBinding(*gameObject))
+    gameObject->engine().log.Error("Animator " + gameObject->path() + ": " + problem);
+  fading_ = false;
+  previous_ = {};
+  EnterState(c.defaultState);
+}
+
+void Animator::EnterState(int state) {
+  current_ = {state, 0, 0};
+  ++generation_;
+  enterEventsPending_ = true;
+}
+
+void Animator::FireEnterEvents() {
+  enterEventsPending_ = false;
+  uint64_t generation = generation_;
+  for (const AnimationEvent& e : bound_->states[static_cast<size_t>(current_.state)].clip.events) {
+    if (e.time > 0) break;
+    gameObject->SendMessage(e.operation, e.arg);
+    if (generation_ != generation) return;  // the event moved the animator elsewhere
+  }
+}
+
+// --- the step ---
+
+void Animator::Advance(float dt) {
+  if (!EnsureBound()) return;
+  // Events may rebind or replace the controller; keep this one alive for the step.
+  std::shared_ptr<const AnimatorController> keep = bound_;
+  double step = static_cast<double>(dt) * speed;
+  uint64_t generation = generation_;
+  if (enterEventsPending_) FireEnterEvents();
+  if (generation_ == generation && fading_) {
+    AdvanceState(previous_, step, false);  // an interrupted state only blends out
+    fadeElapsed_ += step;
+    if (fadeElapsed_ >= fadeDuration_) fading_ = false;
+  }
+  if (generation_ == generation) AdvanceState(current_, step, true);
+  if (generation_ == generation && !fading_) EvaluateTransitions();
+  if (bound_ == keep) ApplyPose();
+}
+
+void Animator::AdvanceState(Playing& p, double step, bool fireEvents) {
+  const AnimationClip& clip = bound_->states[static_cast<size_t>(p.state)].clip;
+  p.prevTime = p.time;
+  double delta = step * clip.speed;
+  if (delta <= 0) return;
+  double from = p.time;
+  p.time += delta;
+  if (fireEvents) FireEvents(p, from, p.time, generation_);
+}
+
+void Animator::FireEvents(const Playing& p, double from, double to, uint64_t generation) {
+  const AnimationClip& clip = bound_->states[static_cast<size_t>(p.state)].clip;
+  if (clip.events.empty()) return;
+  double length = clip.length;
+  // Each loop passes every event once; a long step may pass several loops.
+  int64_t firstLoop = clip.loop ? static_cast<int64_t>(std::floor(from / length)) : 0;
+  int64_t lastLoop = clip.loop ? static_cast<int64_t>(std::floor(to / length)) : 0;
+  lastLoop = std::min(lastLoop, firstLoop + 1000);
+  for (int64_t k = firstLoop; k <= lastLoop; ++k)
+    for (const AnimationEvent& e : clip.events) {
+      double t = static_cast<double>(k) * length + e.time;
+      if (t <= from || t > to) continue;
+      gameObject->SendMessage(e.operation, e.arg);
+      if (generation_ != generation) return;
+    }
+}
+
+bool Animator::ExitTimeReached(const Playing& p, float exitTime) const {
+  const AnimationClip& clip = bound_->states[static_cast<size_t>(p.state)].clip;
+  double now = p.time / clip.length;
+  if (!clip.loop || exitTime >= 1) return now >= exitTime;
+  // A looping state may leave each time its fraction passes the exit time.
+  double prev = p.prevTime / clip.length;
+  double loop = std::floor(now - exitTime);
+  return loop >= 0 && loop + exitTime > prev;
+}
+
+bool Animator::ConditionsHold(const AnimatorTransition& t) const {
+  for (const AnimatorCondition& c : t.conditions) {
+    const ParameterValue& v = values_[static_cast<size_t>(c.parameter)];
+    bool isInt = bound_->parameters[static_cast<size_t>(c.parameter)].type == TYPE::integer;
+    float number = isInt ? static_cast<float>(v.i) : v.f;
+    bool holds = false;
+    switch (c.mode) {
+      case MODE::If: holds = v.b; break;
+      case MODE::IfNot: holds = !v.b; break;
+      case MODE::Greater: holds = number > c.threshold; break;
+      case MODE::Less: holds = number < c.threshold; break;
+      case MODE::Equals: holds = v.i == static_cast<int>(c.threshold); break;
+      case MODE::NotEqual: holds = v.i != static_cast<int>(c.threshold); break;
+    }
+    if (!holds) return false;
+  }
+  return true;
+}
+
+void Animator::EvaluateTransitions() {
+  for (const AnimatorTransition& t : bound_->transitions) {
+    if (t.fromAny()) {
+      if (t.to == current_.state && !t.canTransitionToSelf) continue;
+    } else if (std::find(t.from.begin(), t.from.end(), current_.state) == t.from.end()) {
+      continue;
+    }
+    if (t.hasExitTime && !ExitTimeReached(current_, t.exitTime)) continue;
+    if (!ConditionsHold(t)) continue;
+    for (const AnimatorCondition& c : t.conditions)
+      if (bound_->parameters[static_cast<size_t>(c.parameter)].type == TYPE::trigger)
+        values_[static_cast<size_t>(c.parameter)].b = false;
+    if (t.duration > 0) {
+      previous_ = current_;
+      fading_ = true;
+      fadeElapsed_ = 0;
+      fadeDuration_ = t.duration;
+    } else {
+      fading_ = false;
+    }
+    EnterState(t.to);
+    FireEnterEvents();
+    return;
+  }
+}
+
+// --- the pose ---
+
+Animator::CurveValue Animator::Sample(const Playing& p, size_t curve) const {
+  const AnimationClip& clip = bound_->states[static_cast<size_t>(p.state)].clip;
+  const AnimationTrack* track = clip.TrackFor(static_cast<int>(curve));
+  if (!track) return rest_[curve];
+  CurveValue s;
+  s.v = track->Sample(clip.LocalTime(p.time), bound_->curves[curve].property == PROPERTY::active);
+  s.q = Quaternion::Euler(s.v);
+  return s;
+}
+
+void Animator::ApplyPose() {
+  const AnimatorController& c = *bound_;
+  float weight = fading_ && fadeDuration_ > 0 ? static_cast<float>(fadeElapsed_ / fadeDuration_) : 1.0f;
+  for (size_t i = 0; i < c.curves.size(); ++i) {
+    GameObject* target = targets_[i].get();
+    if (!target) continue;
+    CurveValue now = Sample(current_, i);
+    CurveValue before = fading_ ? Sample(previous_, i) : now;
+    Transform& t = target->transform;
+    switch (c.curves[i].property) {
+      case PROPERTY::localPosition: t.localPosition = Vector3::Lerp(before.v, now.v, weight); break;
+      case PROPERTY::localScale: t.localScale = Vector3::Lerp(before.v, now.v, weight); break;
+      case PROPERTY::localRotation: t.localRotation = Quaternion::Slerp(before.q, now.q, weight); break;
+      case PROPERTY::active:
+        // A flag cannot blend: the state with more weight decides.
+        target->SetActive((weight >= 0.5f ? now.v.x : before.v.x) != 0.0f);
+        break;
+    }
+  }
+}
+
+}  // namespace velmora
