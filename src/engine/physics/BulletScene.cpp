@@ -256,6 +256,9 @@ void BulletScene::RebuildCollider(ColliderProxy& cp, const ShapeKey& key) {
 void BulletScene::RebuildBody(BodyProxy& bp, const BodyKey& key) {
   RemoveBulletBody(bp);
   Rigidbody& rb = *bp.rb;
+  // A body caught by code (made kinematic) stops; released again, it starts from rest.
+  if (bp.everBuilt && key.kinematic && !bp.key.kinematic) rb.velocity = rb.angularVelocity = {};
+  bp.everBuilt = true;
   bp.key = key;
   bp.lastPose = BodyPose(rb);
   bp.compound = std::make_unique<btCompoundShape>();

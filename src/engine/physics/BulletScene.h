@@ -90,6 +90,7 @@ class BulletScene {
     Rigidbody* rb = nullptr;
     bool dirty = true;  // membership or a child's shape changed
     bool built = false;
+    bool everBuilt = false;
     BodyKey key;
     std::unique_ptr<btCompoundShape> compound;
     std::unique_ptr<btRigidBody> body;

@@ -27,6 +27,7 @@ class Rigidbody : public Component {
   float angularDrag = 0.05f;   // per second, the same for spin
   bool useGravity = true;
   bool isKinematic = false;    // may change at any time: the next step hands the body over
+                               // (a body made kinematic loses its velocity)
   bool freezeRotation = false; // contacts and spin never turn it
   // World units per second and radians per second about world axes. Read them for the motion
   // of the last step; write them to set the motion of the next one. Kinematic bodies ignore them.

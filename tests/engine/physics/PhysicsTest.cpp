@@ -165,6 +165,9 @@ TEST_F(PhysicsTest, HitOnABodysChildColliderReportsTheBodysObject) {
   EXPECT_EQ(hit.transform, &enemy->transform);
   EXPECT_NEAR(hit.distance, 3.75f, 0.01f);
   EXPECT_EQ(head->attachedRigidbody(), enemy->GetComponent<Rigidbody>());
+  head->transform().localPosition = {2, 0, -1};  // an animated part moves inside the body
+  Frames(1);
+  EXPECT_FALSE(Physics::Raycast(kForward, 100, hit));
 }
 
 TEST_F(PhysicsTest, RayFromInsideTheShootersOwnBodyPassesOutOfIt) {
@@ -197,6 +200,9 @@ TEST_F(PhysicsTest, DynamicBodyFallsUnderGravityAndWritesItsPoseBack) {
   EXPECT_NEAR(10 - ball->transform.position().y, 4.9f, 0.15f);
   EXPECT_NEAR(rb->velocity.y, -9.81f, 0.05f);
   EXPECT_NEAR(ball->transform.position().x, 0, 1e-4f);
+  ball->transform.localPosition = {0, 10, 0};  // code puts it back up; it falls on from there
+  Frames(1);
+  EXPECT_NEAR(ball->transform.position().y, 10 - 0.2f, 0.01f);
 }
 
 TEST_F(PhysicsTest, DynamicBodyComesToRestOnAStaticFloor) {
@@ -238,6 +244,7 @@ TEST_F(PhysicsTest, KinematicBodyReleasedAtRunTimeFallsAndStopsWhenMadeKinematic
   float caught = player->transform.position().y;
   Frames(10);
   EXPECT_EQ(player->transform.position().y, caught);
+  EXPECT_EQ(rb->velocity, Vector3::zero());
 }
 
 TEST_F(PhysicsTest, AddForceChangesVelocityByMode) {
