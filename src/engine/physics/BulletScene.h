@@ -53,6 +53,8 @@ class BulletScene {
   // body, none on an object being destroyed; in a stable order (registration of triggers).
   void FindTriggerOverlaps(std::vector<Overlap>& out);
 
+  // The collider's object or an ancestor is being destroyed this frame (or is inactive).
+  static bool Gone(const Collider& c);
   // The registered body a registered collider belongs to, or null.
   Rigidbody* BodyOf(const Collider& c) const;
 
@@ -103,8 +105,6 @@ class BulletScene {
   static std::unique_ptr<btCollisionShape> MakeShape(const ShapeKey& key);
   static btTransform ColliderPose(const Collider& c);
   static btTransform BodyPose(const Rigidbody& rb);
-  // The collider's object or an ancestor is being destroyed this frame.
-  static bool Gone(const Collider& c);
   static bool InMask(const Collider& c, int layerMask);
 
   BodyProxy* ResolveOwner(const Collider& c) const;

@@ -55,7 +55,7 @@ void PhysicsService::UpdateTriggers() {
     if (!a || !b) continue;
     bool still = std::any_of(now.begin(), now.end(), [&](const BulletScene::Overlap& o) { return q.Is(o.trigger, o.other); });
     if (still) continue;
-    if (a->gameObject->destroyed() || b->gameObject->destroyed()) continue;
+    if (BulletScene::Gone(*a) || BulletScene::Gone(*b)) continue;
     exited.push_back(q);
   }
   pairs_ = std::move(next);

@@ -352,6 +352,11 @@ TEST_F(TriggerTest, LeavingByDisableDeactivateOrDestroyCallsNoExit) {
       [](DoorScene& t) { t.player->gameObject->SetActive(false); },
       [](DoorScene& t) { t.engine.Destroy(t.player->gameObject); },
       [](DoorScene& t) { t.door->SetEnabled(false); },
+      [](DoorScene& t) {  // the part inside is a child of an object destroyed this frame
+        GameObject* holder = t.Object("Holder", Vector3::zero());
+        t.player->transform().SetParent(&holder->transform);
+        t.engine.Destroy(holder);
+      },
   };
   for (size_t i = 0; i < std::size(leaves); ++i) {
     SCOPED_TRACE(i);
