@@ -33,6 +33,14 @@ std::unique_ptr<Window> Window::Open(const RenderOptions& options, Log& log, std
     return nullptr;
   }
   w->videoInit_ = true;
+  // Without a display SDL falls back to its invisible drivers; a window nobody sees is no
+  // window, unless someone asked for that driver by name (screenshots without X).
+  const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+  const char* requested = std::getenv("SDL_VIDEODRIVER");
+  if ((driver == "offscreen" || driver == "dummy") && !(requested && driver == requested)) {
+    error = "cannot open a window: no display (SDL found only its \"" + driver + "\" video driver)";
+    return nullptr;
+  }
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);

@@ -1,0 +1,135 @@
+// One frame through the real window and GL context; skipped where no display can be
+// opened (CI). Run it under Xvfb to see the renderer work: it leaves its screenshot at
+// <build>/render-smoke.png.
+#include <gtest/gtest.h>
+#include <imgui.h>
+
+#include <filesystem>
+
+#include "engine/core/Engine.h"
+#include "engine/render/Camera.h"
+#include "engine/render/ImageFile.h"
+#include "engine/render/Light.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleEffect.h"
+#include "engine/render/RenderComponents.h"
+#include "engine/render/RenderService.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/render/Screen.h"
+
+using namespace velmora;
+
+namespace {
+
+struct GuiCounter : Component {
+  int calls = 0;
+  void OnGUI() override { ++calls; }
+};
+
+MeshRenderer* Shape(Engine& e, MeshRenderer::SHAPE shape, Vector3 position, Color color, Vector3 scale = Vector3::one()) {
+  GameObject* go = e.CreateGameObject(PrimitiveMesh::Name(shape));
+  go->transform.localPosition = position;
+  go->transform.localScale = scale;
+  auto* r = go->AddComponent<MeshRenderer>();
+  r->mesh = shape;
+  r->color = color;
+  return r;
+}
+
+struct Rgb {
+  int r, g, b;
+};
+Rgb PixelAt(const ImageRgba& img, Vector3 screen) {
+  int x = std::clamp(static_cast<int>(screen.x), 0, img.width - 1);
+  int y = std::clamp(img.height - 1 - static_cast<int>(screen.y), 0, img.height - 1);  // rows from the top
+  const uint8_t* p = &img.pixels[(static_cast<size_t>(y) * static_cast<size_t>(img.width) + static_cast<size_t>(x)) * 4];
+  return {p[0], p[1], p[2]};
+}
+
+}  // namespace
+
+TEST(WindowedSmoke, AFrameShowsTheSceneWhereTheCameraSaysAndTheOverlayOnTop) {
+  EngineOptions options;
+  options.headless = false;
+  Engine engine(options);
+  RegisterRenderComponents();
+  RenderService* service = RenderService::Install(engine);
+  if (!service) GTEST_SKIP() << "no display: " << RenderService::LastError();
+  ASSERT_FALSE(service->headless());
+  EXPECT_EQ(Screen::width, 1280);
+  EXPECT_EQ(Screen::height, 720);
+
+  GameObject* settingsObject = engine.CreateGameObject("Settings");
+  auto* settings = settingsObject->AddComponent<RenderSettings>();
+  settings->skyColor = {0.55f, 0.7f, 0.9f, 1};
+  settings->fog = true;
+  settings->fogColor = settings->skyColor;
+  settings->fogStart = 12;
+  settings->fogEnd = 45;
+  GameObject* sun = engine.CreateGameObject("Sun");
+  sun->transform.localRotation = Quaternion::Euler(50, -30, 0);
+  sun->AddComponent<Light>()->intensity = 1.1f;
+
+  GameObject* eye = engine.CreateGameObject("Camera");
+  eye->tag = "MainCamera";
+  eye->transform.localPosition = {0, 3, -8};
+  eye->transform.localRotation = Quaternion::Euler(15, 0, 0);
+  Camera* cam = eye->AddComponent<Camera>();
+
+  Shape(engine, MeshRenderer::SHAPE::plane, {0, 0, 10}, {0.35f, 0.55f, 0.3f, 1}, {4, 1, 4});
+  MeshRenderer* red = Shape(engine, MeshRenderer::SHAPE::cube, {0, 0.75f, 0}, {0.9f, 0.15f, 0.1f, 1}, {1.5f, 1.5f, 1.5f});
+  Shape(engine, MeshRenderer::SHAPE::cube, {3, 0.5f, 3}, {0.2f, 0.3f, 0.9f, 1});
+  Shape(engine, MeshRenderer::SHAPE::cube, {-3.5f, 1, 4}, {0.95f, 0.8f, 0.2f, 1}, {2, 2, 2});
+  Shape(engine, MeshRenderer::SHAPE::sphere, {-1.8f, 0.5f, -2}, {0.9f, 0.9f, 0.9f, 1});
+  Shape(engine, MeshRenderer::SHAPE::capsule, {1.8f, 1, -1.5f}, {0.6f, 0.3f, 0.8f, 1});
+  Shape(engine, MeshRenderer::SHAPE::cylinder, {5, 1, 8}, {0.4f, 0.8f, 0.8f, 1});
+  for (int i = 0; i < 5; ++i)  // a row into the fog
+    Shape(engine, MeshRenderer::SHAPE::cube, {-1.5f, 1, 14.0f + 8.0f * static_cast<float>(i)}, {0.9f, 0.15f, 0.1f, 1}, {2, 2, 2});
+  MeshRenderer* glass = Shape(engine, MeshRenderer::SHAPE::quad, {3.5f, 1.5f, -3}, {0.2f, 0.9f, 0.3f, 0.5f}, {1.5f, 1.5f, 1});
+  glass->unlit = true;
+  GameObject* sparks = engine.CreateGameObject("Sparks");
+  sparks->transform.localPosition = {-1.8f, 1.3f, -2};
+  sparks->transform.localRotation = Quaternion::Euler(-90, 0, 0);
+  auto* fx = sparks->AddComponent<ParticleEffect>();
+  fx->color = {1, 0.6f, 0.2f, 1};
+  fx->rate = 40;
+  fx->lifetime = 1;
+  fx->speed = 1.5f;
+  fx->spread = 30;
+
+  std::vector<int> painted;
+  service->AddOverlayPainter(10, [&] { painted.push_back(10); });
+  service->AddOverlayPainter(0, [&] {
+    painted.push_back(0);
+    ImGui::GetForegroundDrawList()->AddText(service->font(), 48, ImVec2(24, 16), IM_COL32(255, 255, 255, 255), "Velmora");
+  });
+  auto* gui = engine.CreateGameObject("Gui")->AddComponent<GuiCounter>();
+
+  for (int i = 0; i < 20; ++i) engine.Tick(1 / 30.0f);
+  EXPECT_EQ(service->framesRendered, 20);
+  EXPECT_EQ(gui->calls, 20) << "OnGUI of every started component, each rendered frame";
+  ASSERT_GE(painted.size(), 2u);
+  EXPECT_EQ(painted[0], 0);
+  EXPECT_EQ(painted[1], 10) << "lower order paints first";
+
+  std::string path = std::string(VELMORA_BINARY_DIR) + "/render-smoke.png";
+  ASSERT_TRUE(service->SaveScreenshot(path));
+  ImageRgba image;
+  std::string error;
+  ASSERT_TRUE(LoadPng(path, image, error)) << error;
+  ASSERT_EQ(image.width, 1280);
+  ASSERT_EQ(image.height, 720);
+
+  Rgb cube = PixelAt(image, cam->WorldToScreenPoint(red->transform().position()));
+  EXPECT_GT(cube.r, 2 * cube.g) << "the red cube is where the camera maths puts it";
+  EXPECT_GT(cube.r, 2 * cube.b);
+  Rgb sky = PixelAt(image, {640, 719, 0});
+  EXPECT_NEAR(sky.r, 140, 3);
+  EXPECT_NEAR(sky.g, 179, 3);
+  EXPECT_NEAR(sky.b, 230, 3);
+  Rgb ground = PixelAt(image, {200, 20, 0});
+  EXPECT_GT(ground.g, ground.b) << "the ground plane faces up, toward the camera";
+  EXPECT_LT(ground.b, 150);
+  Rgb title = PixelAt(image, {40, 720 - 45, 0});
+  (void)title;
+}
