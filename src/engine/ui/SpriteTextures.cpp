@@ -1,0 +1,42 @@
+#include "engine/ui/SpriteTextures.h"
+
+#include <SDL.h>
+#include <epoxy/gl.h>
+#include <stb_image.h>
+
+#include "engine/ui/Sprite.h"
+
+namespace velmora {
+
+SpriteTextures::~SpriteTextures() {
+  // The context may already be gone at exit; its textures went with it.
+  if (!SDL_GL_GetCurrentContext()) return;
+  for (auto& [_, tex] : textures_)
+    if (tex) glDeleteTextures(1, &tex);
+}
+
+uint32_t SpriteTextures::Get(const SpriteAsset& sprite) {
+  std::string key = sprite.file.string();
+  if (auto it = textures_.find(key); it != textures_.end()) return it->second;
+  int w = 0, h = 0, n = 0;
+  unsigned char* pixels = stbi_load(key.c_str(), &w, &h, &n, 4);
+  GLuint tex = 0;
+  if (pixels) {
+    glGenTextures(1, &tex);
+    glBindTexture(GL_TEXTURE_2D, tex);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+    // Phone-UI sprites are drawn smaller than painted on most screens: mipmaps keep them smooth.
+    glGenerateMipmap(GL_TEXTURE_2D);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    stbi_image_free(pixels);
+  }
+  textures_[key] = tex;
+  return tex;
+}
+
+}  // namespace velmora

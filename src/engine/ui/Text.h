@@ -1,0 +1,25 @@
+#pragma once
+#include <string>
+
+#include "engine/ui/Graphic.h"
+#include "engine/ui/TextAnchor.h"
+
+namespace velmora {
+
+// A label in the UI font (DejaVu Sans), wrapped to the width of its RectTransform.
+class Text : public Graphic {
+ public:
+  static constexpr const char* kTypeName = "Text";
+
+  std::string text;
+  int fontSize = 14;                               // canvas units (reference pixels)
+  TEXT_ANCHOR alignment = TEXT_ANCHOR::upperLeft;
+  bool bold = false;
+
+  Text() { color = Color(0.196f, 0.196f, 0.196f, 1); }
+  KIND kind() const override { return KIND::text; }
+
+  static void Describe(TypeBuilder<Text>& t);
+};
+
+}  // namespace velmora
