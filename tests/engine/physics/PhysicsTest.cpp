@@ -385,9 +385,15 @@ TEST_F(TriggerTest, ReenabledInsideTheVolumeEntersAgain) {
   EXPECT_EQ(doorJournal->Count(false, player), 0);
 }
 
-TEST_F(TriggerTest, ACallbackMayDisableItsOwnColliderAndTheOtherSideStillHearsTheEntry) {
-  // A door that opens once turns its volume off as the player enters.
-  doorJournal->onEnter = [this](Collider&) { door->SetEnabled(false); };
+TEST_F(TriggerTest, ACallbackMayDisableItsOwnColliderOrCreateAnotherVolume) {
+  // A door that opens once turns its volume off as the player enters, and sets a second
+  // volume where the player stands.
+  BoxCollider* trap = nullptr;
+  doorJournal->onEnter = [&](Collider&) {
+    door->SetEnabled(false);
+    trap = Box("Trap", {0, 0, 5});
+    trap->isTrigger = true;
+  };
   MovePlayer(5);
   Frames(3);
   MovePlayer(0);
@@ -395,6 +401,9 @@ TEST_F(TriggerTest, ACallbackMayDisableItsOwnColliderAndTheOtherSideStillHearsTh
   EXPECT_EQ(doorJournal->entries.size(), 1u);
   EXPECT_EQ(playerJournal->Count(true, door), 1);
   EXPECT_EQ(playerJournal->Count(false, door), 0);
+  ASSERT_NE(trap, nullptr);
+  EXPECT_EQ(playerJournal->Count(true, trap), 1);
+  EXPECT_EQ(playerJournal->Count(false, trap), 1);
 }
 
 TEST_F(TriggerTest, AProjectileFlyingOnItsVelocityHitsThePlayer) {
