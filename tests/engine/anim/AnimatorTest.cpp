@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -200,6 +201,10 @@ struct ConditionCase {
   const char* setTo;      // the value set before the step
   bool fires;
 };
+
+void PrintTo(const ConditionCase& c, std::ostream* os) {
+  *os << c.type << " " << c.mode << " " << c.threshold << " = " << c.setTo;
+}
 
 class ConditionTest : public ::testing::TestWithParam<ConditionCase> {};
 

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <map>
+#include <ostream>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -33,6 +34,8 @@ struct BadController {
   const char* jsonPath;
   const char* reason;  // a part of the reason
 };
+
+void PrintTo(const BadController& c, std::ostream* os) { *os << c.jsonPath; }
 
 class BadControllerTest : public ::testing::TestWithParam<BadController> {};
 
@@ -185,6 +188,8 @@ struct ShippedController {
   const char* finalState;
 };
 
+void PrintTo(const ShippedController& c, std::ostream* os) { *os << c.file; }
+
 class ShippedControllerTest : public ::testing::TestWithParam<ShippedController> {};
 
 const std::map<std::string, TYPE> kEnemyParameters = {
@@ -282,9 +287,11 @@ INSTANTIATE_TEST_SUITE_P(
                             a.SetTrigger("attack");
                             a.SetInteger("attackIndex", 1);
                             RunFor(e, 2);
-                            a.SetTrigger("attack");  // attack 0, cut short by a stagger while slowed
+                            // Attack 0, cut short by a stagger while slowed: its fading pose fires no
+                            // ResumeTime or blow.
+                            a.SetTrigger("attack");
                             a.SetInteger("attackIndex", 0);
-                            RunFor(e, 0.65f);
+                            RunFor(e, 0.7f);
                             a.SetTrigger("stagger");
                             RunFor(e, 2.5f);
                             a.SetTrigger("dead");
