@@ -1,0 +1,8 @@
+#pragma once
+
+namespace velmora {
+
+// Registers the audio module's component types (AudioSource) for content.
+void RegisterAudioComponents();
+
+}  // namespace velmora

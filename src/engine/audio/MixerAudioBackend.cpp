@@ -1,0 +1,92 @@
+#include "engine/audio/MixerAudioBackend.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <algorithm>
+
+#include "engine/audio/AudioClip.h"
+
+namespace velmora {
+
+namespace {
+constexpr int kChannels = 32;  // grows when a busy scene needs more
+constexpr int kMaxChannels = 256;
+
+int MixerVolume(float volume) { return static_cast<int>(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME + 0.5f); }
+}  // namespace
+
+std::unique_ptr<MixerAudioBackend> MixerAudioBackend::Open(std::string* error) {
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) < 0) {
+    if (error) *error = SDL_GetError();
+    return nullptr;
+  }
+  if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) < 0) {
+    if (error) *error = Mix_GetError();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return nullptr;
+  }
+  Mix_AllocateChannels(kChannels);
+  std::unique_ptr<MixerAudioBackend> backend(new MixerAudioBackend());
+  backend->channelOwner_.assign(kChannels, 0);
+  return backend;
+}
+
+MixerAudioBackend::~MixerAudioBackend() {
+  Mix_HaltChannel(-1);
+  for (auto& [clip, chunk] : chunks_)
+    if (chunk) Mix_FreeChunk(chunk);
+  Mix_CloseAudio();
+  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+Mix_Chunk* MixerAudioBackend::ChunkFor(const AudioClip& clip) {
+  if (auto it = chunks_.find(&clip); it != chunks_.end()) return it->second;
+  // SDL converts the file to the device's rate and format once; a failure is kept too, so a
+  // broken file is not read again on every play.
+  Mix_Chunk* chunk = Mix_LoadWAV(clip.file.string().c_str());
+  chunks_[&clip] = chunk;
+  return chunk;
+}
+
+int MixerAudioBackend::ChannelOf(Handle voice) const {
+  auto it = channels_.find(voice);
+  if (it == channels_.end()) return -1;
+  int ch = it->second;
+  // A channel whose sound ended may since carry another voice.
+  if (channelOwner_[static_cast<size_t>(ch)] != voice || !Mix_Playing(ch)) return -1;
+  return ch;
+}
+
+AudioBackend::Handle MixerAudioBackend::Play(const AudioClip& clip, float volume, bool loop) {
+  Mix_Chunk* chunk = ChunkFor(clip);
+  if (!chunk) return 0;
+  int ch = Mix_GroupAvailable(-1);
+  if (ch < 0 && static_cast<int>(channelOwner_.size()) < kMaxChannels) {
+    int more = static_cast<int>(channelOwner_.size()) * 2;
+    Mix_AllocateChannels(more);
+    channelOwner_.resize(static_cast<size_t>(more), 0);
+    ch = Mix_GroupAvailable(-1);
+  }
+  if (ch < 0) return 0;
+  // Level first, so the first buffer of the sound is already at its volume.
+  Mix_Volume(ch, MixerVolume(volume));
+  if (Mix_PlayChannel(ch, chunk, loop ? -1 : 0) < 0) return 0;
+  Handle voice = next_++;
+  channelOwner_[static_cast<size_t>(ch)] = voice;
+  channels_[voice] = ch;
+  return voice;
+}
+
+void MixerAudioBackend::SetVolume(Handle voice, float volume) {
+  int ch = ChannelOf(voice);
+  if (ch >= 0) Mix_Volume(ch, MixerVolume(volume));
+}
+
+void MixerAudioBackend::Stop(Handle voice) {
+  int ch = ChannelOf(voice);
+  if (ch >= 0) Mix_HaltChannel(ch);
+  channels_.erase(voice);
+}
+
+}  // namespace velmora
