@@ -70,7 +70,7 @@ dtCrowdAgentParams ParamsFor(const NavMeshAgent& a) {
   p.pathOptimizationRange = p.radius * 30;
   p.separationWeight = 2;
   p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO |
-                  DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION;
+                  DT_CROWD_OBSTACLE_AVOIDANCE;
   p.obstacleAvoidanceType = 0;
   p.queryFilterType = 0;
   return p;
@@ -278,7 +278,7 @@ NavAgentId NavMeshService::AddAgent(NavMeshAgent& a) {
   s.lastWritten = a.transform().position();
   // During a scene load the mesh is stale; the build at its end places every agent.
   if (!dirty_ && crowd_) Place(s, s.lastWritten, false);
-  ReportSlot(s);
+  else ReportSlot(s);
   return NavAgentId{static_cast<int>(i), generation};
 }
 
@@ -296,6 +296,12 @@ void NavMeshService::LeaveCrowd(Slot& s) {
 }
 
 bool NavMeshService::Place(Slot& s, Vector3 position, bool keepDestination) {
+  bool placed = Join(s, position, keepDestination);
+  ReportSlot(s);
+  return placed;
+}
+
+bool NavMeshService::Join(Slot& s, Vector3 position, bool keepDestination) {
   LeaveCrowd(s);
   if (!keepDestination) {
     s.hasDestination = false;
@@ -358,9 +364,7 @@ bool NavMeshService::Warp(NavAgentId id, Vector3 position) {
   if (!s || !EnsureBuilt()) return false;
   Vector3 snapped;
   if (!NearestPoint(position, {PLACEMENT_REACH[0], PLACEMENT_REACH[1], PLACEMENT_REACH[2]}, snapped)) return false;
-  bool placed = Place(*s, snapped, false);
-  ReportSlot(*s);
-  return placed;
+  return Place(*s, snapped, false);
 }
 
 void NavMeshService::Report(NavAgentId id) {

@@ -93,7 +93,8 @@ class NavMeshService : public EngineService {
 
   bool EnsureBuilt();
   Slot* Find(NavAgentId id);
-  bool Place(Slot& s, Vector3 position, bool keepDestination);
+  bool Place(Slot& s, Vector3 position, bool keepDestination);  // Join, then report
+  bool Join(Slot& s, Vector3 position, bool keepDestination);
   void LeaveCrowd(Slot& s);
   bool SubmitDestination(Slot& s, dtCrowdAgent& ag);
   void SyncParameters(Slot& s, dtCrowdAgent& ag, float dt, bool freshRequest, bool& halted);

@@ -1,0 +1,113 @@
+#include <cmath>
+
+#include "NavFixture.h"
+
+using namespace velmora;
+using velmora::test::NavFixture;
+
+namespace {
+// Destroys its target's object in the Update of the chosen frame.
+struct Killer : Component {
+  GameObject* victim = nullptr;
+  int64_t onFrame = 0;
+  void Update() override {
+    if (gameObject->engine().time.frameCount == onFrame) gameObject->engine().Destroy(victim);
+  }
+};
+}  // namespace
+
+TEST_F(NavFixture, AgentDestroyedMidFrameLeavesTheCrowdSafely) {
+  Floor({0, 0, 0}, {10, 0, 24});
+  NavMeshAgent* doomed = Agent({-1, 0, -10}, "Doomed");
+  NavMeshAgent* other = Agent({1, 0, -10}, "Other");
+  NavMeshAgent* componentOnly = Agent({3, 0, -10}, "ComponentOnly");
+  GameObject* componentHost = componentOnly->gameObject;
+  ASSERT_TRUE(doomed->SetDestination({-1, 0, 10}));
+  ASSERT_TRUE(other->SetDestination({1, 0, 10}));
+  ASSERT_TRUE(componentOnly->SetDestination({3, 0, 10}));
+  auto* killer = e.CreateGameObject("Killer")->AddComponent<Killer>();
+  killer->victim = doomed->gameObject;
+  killer->onFrame = 10;
+  Ref<NavMeshAgent> doomedRef = doomed;
+
+  Run(10 * DT);  // destroyed in this frame's Update, gone at its end
+  EXPECT_FALSE(doomedRef);
+  e.Destroy(componentOnly);  // the agent alone; its object stays
+  Run(DT);
+  Vector3 left = componentHost->transform.position();
+
+  // A newcomer takes the freed place in the crowd and walks like anyone else.
+  NavMeshAgent* newcomer = Agent({-1, 0, -10}, "Newcomer");
+  EXPECT_TRUE(newcomer->isOnNavMesh);
+  ASSERT_TRUE(newcomer->SetDestination({-1, 0, 10}));
+  Run(8);
+  EXPECT_LT(Vector3::Distance(newcomer->transform().position(), {-1, 0, 10}), 0.05f);
+  EXPECT_LT(Vector3::Distance(other->transform().position(), {1, 0, 10}), 0.05f);
+  EXPECT_EQ(componentHost->transform.position(), left);
+}
+
+TEST_F(NavFixture, DisabledAgentLeavesTheCrowdWhereItStandsAndRejoinsWhenEnabled) {
+  Floor({0, 0, 0}, {10, 0, 24});
+  NavMeshAgent* a = Agent({0, 0, -10}, "A");
+  ASSERT_TRUE(a->SetDestination({0, 0, 0}));
+  Run(1.5f);
+  a->SetEnabled(false);
+  Vector3 held = a->transform().position();
+  EXPECT_FALSE(a->isOnNavMesh);
+  EXPECT_FALSE(a->SetDestination({0, 0, 10}));
+
+  // Another agent walks straight through where A stands: A is no longer in anyone's way.
+  NavMeshAgent* b = Agent({held.x, 0, held.z - 4}, "B");
+  ASSERT_TRUE(b->SetDestination({held.x, 0, held.z + 4}));
+  float closest = 1e9f;
+  Run(4, [&] {
+    closest = std::min(closest, Vector3::Distance(b->transform().position(), held));
+    return false;
+  });
+  EXPECT_LT(closest, 0.1f);
+  EXPECT_EQ(a->transform().position(), held);
+
+  a->SetEnabled(true);
+  EXPECT_TRUE(a->isOnNavMesh);
+  EXPECT_FALSE(a->hasPath) << "a re-enabled agent starts without a path";
+  ASSERT_TRUE(a->SetDestination({0, 0, 10}));
+  Run(7);
+  EXPECT_LT(Vector3::Distance(a->transform().position(), {0, 0, 10}), 0.05f);
+}
+
+TEST_F(NavFixture, WarpMovesAtOnceOntoTheMeshAndForgetsThePath) {
+  Floor({0, 0, 0}, {10, 0, 24});
+  NavMeshAgent* a = Agent({0, 0, -10});
+  ASSERT_TRUE(a->SetDestination({0, 0, 10}));
+  Run(1);
+  ASSERT_TRUE(a->Warp({2, 1.5f, 5}));
+  EXPECT_EQ(a->transform().position(), (Vector3{2, 0, 5}));
+  EXPECT_FALSE(a->hasPath);
+  Run(1);
+  EXPECT_LT(Vector3::Distance(a->transform().position(), {2, 0, 5}), 0.01f);
+
+  EXPECT_FALSE(a->Warp({100, 0, 100})) << "nowhere near the mesh";
+  EXPECT_LT(Vector3::Distance(a->transform().position(), {2, 0, 5}), 0.01f);
+}
+
+TEST_F(NavFixture, GameMovesOfTheTransformAreRespected) {
+  Floor({0, 0, 0}, {10, 0, 24});
+  // A stopped agent sinking into the ground, as a dead enemy does, is not pulled back up.
+  NavMeshAgent* sinking = Agent({-2, 0, 0}, "Sinking");
+  sinking->isStopped = true;
+  Run(DT);
+  for (int i = 1; i <= 30; ++i) {
+    sinking->transform().Translate({0, -0.1f, 0});
+    Run(DT);
+    ASSERT_NEAR(sinking->transform().position().y, -0.1f * i, 1e-4f);
+  }
+  // A walking agent put elsewhere by the game walks on to its destination from there.
+  NavMeshAgent* walker = Agent({2, 0, -10}, "Walker");
+  ASSERT_TRUE(walker->SetDestination({2, 0, 10}));
+  Run(1);
+  walker->transform().SetPosition({4, 0, 6});
+  Run(DT);
+  EXPECT_LT(Vector3::Distance(walker->transform().position(), {4, 0, 6}), 0.2f);
+  Run(3);
+  EXPECT_LT(Vector3::Distance(walker->transform().position(), {2, 0, 10}), 0.05f);
+}
