@@ -202,7 +202,7 @@ class ControllerReader {
       Keyframe k;
       k.time = Number(Required(keys[i], "time", kp), kp + "/time");
       if (k.time < 0 || k.time > clip.length)
-        Fail(kp + "/time", "a key's time must lie within the clip (0 to " + fmt(clip.length) + " seconds)");
+        Fail(kp + "/time", "a key's time must lie within the clip (0 to " + Text(clip.length) + " seconds)");
       if (!track.keys.empty() && k.time <= track.keys.back().time) Fail(kp + "/time", "key times must increase");
       const json& v = Required(keys[i], "value", kp);
       if (key.property == PROPERTY::active) k.value.x = Bool(v, kp + "/value") ? 1.0f : 0.0f;
@@ -219,7 +219,7 @@ class ControllerReader {
     e.jsonPath = path;
     e.time = Number(Required(j, "time", path), path + "/time");
     if (e.time < 0 || e.time > clip.length)
-      Fail(path + "/time", "an event's time must lie within the clip (0 to " + fmt(clip.length) + " seconds)");
+      Fail(path + "/time", "an event's time must lie within the clip (0 to " + Text(clip.length) + " seconds)");
     e.operation = String(Required(j, "operation", path), path + "/operation");
     if (e.operation.empty()) Fail(path + "/operation", "an event needs an operation name");
     if (j.contains("arg")) {
@@ -317,7 +317,7 @@ class ControllerReader {
     }
     return "?";
   }
-  static std::string fmt(float v) {
+  static std::string Text(float v) {
     std::ostringstream s;
     s << v;
     return s.str();
