@@ -4,8 +4,12 @@
 #include <gtest/gtest.h>
 #include <imgui.h>
 
+#include <SDL.h>
+#include <unistd.h>
+
 #include <filesystem>
 
+#include "engine/content/Resources.h"
 #include "engine/core/Engine.h"
 #include "engine/render/Camera.h"
 #include "engine/render/ImageFile.h"
@@ -46,16 +50,38 @@ Rgb PixelAt(const ImageRgba& img, Vector3 screen) {
   return {p[0], p[1], p[2]};
 }
 
-}  // namespace
-
-TEST(WindowedSmoke, AFrameShowsTheSceneWhereTheCameraSaysAndTheOverlayOnTop) {
+EngineOptions Windowed() {
   EngineOptions options;
   options.headless = false;
-  Engine engine(options);
-  RegisterRenderComponents();
-  RenderService* service = RenderService::Install(engine);
-  if (!service) GTEST_SKIP() << "no display: " << RenderService::LastError();
-  ASSERT_FALSE(service->headless());
+  return options;
+}
+
+// A real window, or the test is skipped.
+class WindowedSmoke : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    RegisterRenderComponents();
+    service = RenderService::Install(engine);
+    if (!service) GTEST_SKIP() << "no display: " << RenderService::LastError();
+    ASSERT_FALSE(service->headless());
+  }
+
+  ImageRgba Frame() {
+    engine.Tick(1 / 30.0f);
+    ImageRgba image;
+    std::string path = std::string(VELMORA_BINARY_DIR) + "/render-smoke-frame.png", error;
+    EXPECT_TRUE(service->SaveScreenshot(path));
+    EXPECT_TRUE(LoadPng(path, image, error)) << error;
+    return image;
+  }
+
+  Engine engine{Windowed()};
+  RenderService* service = nullptr;
+};
+
+}  // namespace
+
+TEST_F(WindowedSmoke, AFrameShowsTheSceneWhereTheCameraSaysAndTheOverlayOnTop) {
   EXPECT_EQ(Screen::width, 1280);
   EXPECT_EQ(Screen::height, 720);
 
@@ -130,6 +156,61 @@ TEST(WindowedSmoke, AFrameShowsTheSceneWhereTheCameraSaysAndTheOverlayOnTop) {
   Rgb ground = PixelAt(image, {200, 20, 0});
   EXPECT_GT(ground.g, ground.b) << "the ground plane faces up, toward the camera";
   EXPECT_LT(ground.b, 150);
-  Rgb title = PixelAt(image, {40, 720 - 45, 0});
-  (void)title;
+}
+
+TEST_F(WindowedSmoke, TextureOffsetScrollsTheImage) {
+  // Two texels, red then blue, repeating: u 0.25 samples red and 0.75 blue.
+  auto dir = std::filesystem::temp_directory_path() / ("velmora-render-tex-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir / "sprites" / "Test");
+  ImageRgba texture{2, 1, {255, 0, 0, 255, 0, 0, 255, 255}};
+  std::string error;
+  ASSERT_TRUE(WritePng((dir / "sprites" / "Test" / "halves.png").string(), texture, error)) << error;
+  const std::filesystem::path generated = Resources::GeneratedDir();
+  Resources::SetGeneratedDir(dir);
+
+  Camera* cam = engine.CreateGameObject("Camera")->AddComponent<Camera>();
+  MeshRenderer* quad = Shape(engine, MeshRenderer::SHAPE::quad, {0, 0, 2}, Color::white(), {2, 2, 1});
+  quad->texture = "Test/halves";
+  quad->unlit = true;
+  Vector3 left = cam->WorldToScreenPoint({-0.5f, 0, 2}), right = cam->WorldToScreenPoint({0.5f, 0, 2});
+
+  ImageRgba image = Frame();
+  EXPECT_GT(PixelAt(image, left).r, 200);
+  EXPECT_GT(PixelAt(image, right).b, 200);
+  quad->textureOffset = {0.5f, 0};
+  image = Frame();
+  EXPECT_GT(PixelAt(image, left).b, 200) << "half a turn of offset swaps the halves";
+  EXPECT_GT(PixelAt(image, right).r, 200);
+  quad->texture = "Test/missing";
+  image = Frame();
+  EXPECT_GT(PixelAt(image, left).g, 200) << "a missing sprite draws the plain colour";
+  EXPECT_TRUE(engine.log.Contains("MeshRenderer: no sprite \"Test/missing\"; drawing without a texture"));
+  Resources::SetGeneratedDir(generated);
+  std::filesystem::remove_all(dir);
+}
+
+TEST_F(WindowedSmoke, EventsReachListenersAndTheWindowSizeIsTheScreenSize) {
+  std::vector<Uint32> heard;
+  service->AddEventListener([&](const SDL_Event& ev) { heard.push_back(ev.type); });
+  SDL_Event user{};
+  user.type = SDL_USEREVENT;
+  SDL_PushEvent(&user);
+  SDL_Event quit{};
+  quit.type = SDL_QUIT;
+  SDL_PushEvent(&quit);
+  engine.Tick(1 / 30.0f);
+  EXPECT_TRUE(engine.quitRequested);
+  EXPECT_NE(std::find(heard.begin(), heard.end(), Uint32(SDL_USEREVENT)), heard.end());
+  EXPECT_EQ(std::find(heard.begin(), heard.end(), Uint32(SDL_QUIT)), heard.end()) << "the quit is the engine's";
+
+  SDL_SetWindowSize(SDL_GL_GetCurrentWindow(), 800, 600);
+  for (int i = 0; i < 20 && Screen::width != 800; ++i) {
+    SDL_Delay(10);
+    engine.Tick(1 / 30.0f);
+  }
+  EXPECT_EQ(Screen::width, 800);
+  EXPECT_EQ(Screen::height, 600);
+  ImageRgba image = Frame();
+  EXPECT_EQ(image.width, 800) << "the frame follows the window";
+  EXPECT_EQ(image.height, 600);
 }
