@@ -1,6 +1,8 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
@@ -55,7 +57,8 @@ class ScratchContent : public ::testing::Test {
     savedAssets = Resources::AssetsDir();
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
     root = std::filesystem::temp_directory_path() /
-           (std::string("velmora-audio-") + info->test_suite_name() + "-" + info->name());
+           (std::string("velmora-audio-") + info->test_suite_name() + "-" + info->name() + "-" +
+            std::to_string(getpid()));
     std::filesystem::remove_all(root);
     Resources::SetGeneratedDir(root / "generated");
     Resources::SetAssetsDir(root / "assets");

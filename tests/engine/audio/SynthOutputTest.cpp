@@ -1,5 +1,6 @@
 // The synthesiser's clips, as the build made them: every one readable and sane.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -111,7 +112,7 @@ TEST(SynthOutput, TheClipsTheGameNamesAreFoundByResourcePath) {
 }
 
 TEST(SynthOutput, TheSameClipsComeOutOfEveryRun) {
-  const fs::path scratch = fs::temp_directory_path() / "velmora-synth-again";
+  const fs::path scratch = fs::temp_directory_path() / ("velmora-synth-again-" + std::to_string(getpid()));
   fs::remove_all(scratch);
   const std::string command = std::string("\"") + VELMORA_SYNTH_PATH + "\" \"" + scratch.string() +
                               "\" SFX/zombie_growl SFX/explosion Music/boss_theme > /dev/null";
