@@ -20,7 +20,7 @@ template <> struct ArgKindOf<GameObject*> { static constexpr ArgKind kind = ArgK
 namespace detail {
 // Converts a message argument to the parameter kind; ints widen to floats.
 template <class A>
-A ArgAs(const MessageArg& a) {
+std::decay_t<A> ArgAs(const MessageArg& a) {
   using D = std::decay_t<A>;
   if constexpr (std::is_enum_v<D>) {
     return static_cast<D>(std::holds_alternative<int>(a) ? std::get<int>(a) : 0);
