@@ -19,6 +19,8 @@
 
 namespace velmora {
 
+static_assert(RenderService::FONT_SIZE == Window::FONT_SIZE);
+
 namespace {
 std::string& InstallError() {
   static std::string error;
@@ -128,8 +130,12 @@ void RenderService::Render() {
   auto cameras = Camera::RenderingCameras();
   auto renderers = RenderRegistry<MeshRenderer>::Active(engine);
   auto effects = RenderRegistry<ParticleEffect>::Active(engine);
-  if (cameras.empty()) gl_->Clear(Color::black());
-  for (Camera* c : cameras) gl_->DrawCamera(*c, lighting, renderers, effects);
+  // A camera that clears colour hides everything drawn before it; start from the last one.
+  size_t first = 0;
+  for (size_t i = 0; i < cameras.size(); ++i)
+    if (cameras[i]->clearFlags != Camera::CLEAR_FLAGS::depthOnly) first = i;
+  if (cameras.empty() || cameras[first]->clearFlags == Camera::CLEAR_FLAGS::depthOnly) gl_->Clear(Color::black());
+  for (size_t i = first; i < cameras.size(); ++i) gl_->DrawCamera(*cameras[i], lighting, renderers, effects);
 
   window_->BeginOverlay();
   for (size_t i = 0; i < painters_.size(); ++i) painters_[i].paint();

@@ -214,3 +214,35 @@ TEST_F(WindowedSmoke, EventsReachListenersAndTheWindowSizeIsTheScreenSize) {
   EXPECT_EQ(image.width, 800) << "the frame follows the window";
   EXPECT_EQ(image.height, 600);
 }
+
+TEST_F(WindowedSmoke, HigherCamerasDrawOverLowerOnes) {
+  GameObject* playerEye = engine.CreateGameObject("Player camera");
+  Camera* player = playerEye->AddComponent<Camera>();
+  player->clearFlags = Camera::CLEAR_FLAGS::solidColor;
+  player->clearColor = {0, 0, 1, 1};
+  GameObject* sequenceEye = engine.CreateGameObject("Sequence camera");
+  sequenceEye->transform.localRotation = Quaternion::Euler(0, 180, 0);  // looks the other way
+  Camera* sequence = sequenceEye->AddComponent<Camera>();
+  sequence->depth = 1;
+  sequence->clearFlags = Camera::CLEAR_FLAGS::solidColor;
+  sequence->clearColor = {0, 1, 0, 1};
+  MeshRenderer* ahead = Shape(engine, MeshRenderer::SHAPE::cube, {0, 0, 5}, Color::red());
+  ahead->unlit = true;
+  const Vector3 centre{640, 360, 0}, corner{5, 5, 0};
+
+  ImageRgba image = Frame();
+  EXPECT_GT(PixelAt(image, corner).g, 200) << "the higher camera covers the screen";
+  EXPECT_GT(PixelAt(image, centre).g, 200) << "and the cube only the lower one sees is not shown";
+  EXPECT_TRUE(ahead->isVisible) << "though it still counts as visible";
+
+  sequence->clearFlags = Camera::CLEAR_FLAGS::depthOnly;
+  image = Frame();
+  EXPECT_GT(PixelAt(image, corner).b, 200) << "a depth-only camera draws over the one below";
+  EXPECT_GT(PixelAt(image, centre).r, 200);
+
+  sequence->gameObject->SetActive(false);
+  player->depth = 2;
+  image = Frame();
+  EXPECT_GT(PixelAt(image, centre).r, 200);
+  EXPECT_GT(PixelAt(image, corner).b, 200);
+}
