@@ -1,17 +1,32 @@
 #include "app/Game.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <fmt/format.h>
 
+#include "engine/anim/AnimComponents.h"
+#include "engine/anim/AnimationService.h"
 #include "engine/content/SceneLoader.h"
 #include "engine/core/Engine.h"
+#include "engine/fx/FxComponents.h"
+#include "engine/fx/FxService.h"
+#include "engine/physics/PhysicsComponents.h"
+#include "engine/physics/PhysicsService.h"
+#include "engine/render/RenderComponents.h"
+#include "engine/render/RenderService.h"
 #include "engine/store/StoreService.h"
 #include "save/SaveComponents.h"
 
 namespace velmora {
 
-void RegisterAllComponents() { RegisterSaveComponents(); }
+void RegisterAllComponents() {
+  RegisterRenderComponents();
+  RegisterPhysicsComponents();
+  RegisterAnimComponents();
+  RegisterFxComponents();
+  RegisterSaveComponents();
+}
 
 Game::Game(CommandLine options) : options_(std::move(options)) {}
 Game::~Game() = default;
@@ -27,6 +42,20 @@ bool Game::SetUpEngine() {
   Store& store = StoreService::Install(e, options_.saveDir.value_or(""))->store;
   e.ProvideAs<Store>(&store);
   if (options_.difficulty) store.SaveInt("Difficulty", *options_.difficulty);
+
+  // The window first: where none opens, the run turns into the headless demo before any
+  // service that cares (audio, input) is chosen.
+  if (!options_.headless) {
+    RenderOptions ro;
+    if (!RenderService::Install(e, ro)) {
+      FallBackToDemo(RenderService::LastError().empty() ? "no display could be opened" : RenderService::LastError());
+      e.options.headless = true;
+    }
+  }
+  if (options_.headless) RenderService::Install(e);
+  PhysicsService::Install(e);
+  AnimationService::Install(e);
+  FxService::Install(e);
 
   RegisterAllComponents();
   SceneLoader::Install(e);
@@ -48,14 +77,7 @@ void Game::FallBackToDemo(const std::string& why) {
   if (!options_.frames && !options_.seconds) options_.seconds = 180;
 }
 
-bool Game::OpenWindow() {
-  // The window arrives with the renderer; until a display opens, the demo runs headless.
-  windowError_ = "no display could be opened";
-  return false;
-}
-
 int Game::Run() {
-  if (!options_.headless && !OpenWindow()) FallBackToDemo(windowError_);
   if (!SetUpEngine()) return 1;
   Engine& e = *engine_;
   if (!e.LoadSceneImmediately(0)) return 1;
@@ -97,8 +119,22 @@ void Game::Loop() {
       break;
     }
     auto start = Clock::now();
-    e.Tick(dt);
+    float frameDt = dt;
+    if (!e.options.headless) {
+      // Windowed frames run on the measured time of the last one, capped so a stall (a
+      // dragged window, a breakpoint) does not throw the ride forward.
+      frameDt = lastFrame_ ? std::min(0.1f, std::chrono::duration<float>(start - *lastFrame_).count()) : dt;
+      lastFrame_ = start;
+    }
+    e.Tick(frameDt);
     stats_.Add(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+  }
+  if (options_.screenshot) {
+    auto* render = e.GetService<RenderService>();
+    if (e.options.headless || !render)
+      std::fprintf(stderr, "velmora: no frame is drawn headless, so no screenshot was written\n");
+    else if (!render->SaveScreenshot(*options_.screenshot))
+      std::fprintf(stderr, "velmora: could not write the screenshot %s\n", options_.screenshot->c_str());
   }
 }
 

@@ -1,5 +1,7 @@
 #pragma once
+#include <chrono>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "app/CommandLine.h"
@@ -21,7 +23,6 @@ class Game {
   enum class OUTCOME { none, won, lost, outOfTime, quit };
 
  private:
-  bool OpenWindow();
   void FallBackToDemo(const std::string& why);
   bool SetUpEngine();
   void Loop();
@@ -32,7 +33,7 @@ class Game {
   FrameStats stats_;
   OUTCOME outcome_ = OUTCOME::none;
   bool demo_ = false;
-  std::string windowError_;
+  std::optional<std::chrono::steady_clock::time_point> lastFrame_;
 };
 
 // Registers every component type of the game with the content loader.
