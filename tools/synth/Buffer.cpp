@@ -66,14 +66,15 @@ void FadeOut(Buffer& b, float seconds) {
 
 namespace synth {
 
-void MakeSeamless(Buffer& b, float loopSeconds, float crossfadeSeconds) {
+void MakeSeamless(Buffer& b, float loopSeconds, float crossfadeSeconds, bool periodic) {
   size_t loop = SampleAt(loopSeconds);
   size_t fade = SampleAt(crossfadeSeconds);
   if (b.size() < loop + fade) b.resize(loop + fade, 0.0f);
   for (size_t i = 0; i < fade; ++i) {
-    // Equal-power: the noise in these loops is uncorrelated, so the level stays even.
     float f = static_cast<float>(i) / static_cast<float>(fade);
-    b[i] = b[i] * std::sin(f * kPi * 0.5f) + b[loop + i] * std::cos(f * kPi * 0.5f);
+    float in = periodic ? f : std::sin(f * kPi * 0.5f);
+    float out = periodic ? 1.0f - f : std::cos(f * kPi * 0.5f);
+    b[i] = b[i] * in + b[loop + i] * out;
   }
   b.resize(loop);
 }

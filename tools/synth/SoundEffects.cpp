@@ -105,7 +105,6 @@ Buffer UiClick(Rng& rng) {
   AddBell(b, 0, 96, 0.25f, 0.12f, 2.0f, 0.8f);
   Buffer tick = ShapedNoise(0.006f, rng, Curve(5000), Curve{{0, 1}, {0.006f, 0}}, 1.0f, FilterMode::band);
   MixInto(b, tick, 0, 0.5f);
-  AddReverb(b, 0.08f, 0.1f, 0.5f);
   return b;
 }
 
@@ -488,18 +487,18 @@ Buffer Projectile(Rng& rng) {
   // An energy orb in flight; a one-second loop, so every periodic part completes whole cycles.
   const float loop = 1.0f;
   Buffer b = Silence(loop + 0.25f);
-  Oscillator hum, hum2, lfo;
+  Oscillator hum, hum2, octave, lfo;
   Svf bp;
   for (size_t i = 0; i < b.size(); ++i) {
     float wobble = lfo.Sine(6.0f);
     if (i % 16 == 0) bp.Set(900 + 500 * wobble, 3.0f);
     float v = 0.6f * hum.Saw(110) + 0.4f * hum2.Saw(111);
-    b[i] = bp.Band(v) * 0.8f + 0.25f * hum.Sine(220);
+    b[i] = bp.Band(v) * 0.8f + 0.25f * octave.Sine(220);
   }
   Buffer air = ShapedNoise(loop + 0.25f, rng, Curve(2400), Curve(0.5f), 1.4f, FilterMode::band);
   MixInto(b, air, 0, 0.5f);
   AddCrackle(b, 0, loop + 0.25f, 25, 0.25f, rng, 5000);
-  MakeSeamless(b, loop, 0.25f);
+  MakeSeamless(b, loop, 0.25f, true);
   return b;
 }
 
@@ -557,7 +556,7 @@ Buffer Elevator(Rng& rng) {
     AddMetalHit(b, 0.35f + k * 1.0f, 190, 0.35f, 0.35f, rng, 0.4f);
     MixInto(b, Thud(0.12f, 90, 60), 0.35f + k * 1.0f, 0.3f);
   }
-  MakeSeamless(b, loop, 0.4f);
+  MakeSeamless(b, loop, 0.4f, false);
   return b;
 }
 
