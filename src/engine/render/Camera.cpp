@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/content/FieldTraits.h"
 #include "engine/render/CameraMatrices.h"
