@@ -22,6 +22,9 @@ add_library(velmora_dep_imgui STATIC
 target_include_directories(velmora_dep_imgui SYSTEM PUBLIC /usr/include/imgui /usr/include/imgui/backends)
 target_link_libraries(velmora_dep_imgui PUBLIC imgui PkgConfig::STB SDL2::SDL2 PkgConfig::EPOXY ${CMAKE_DL_LIBS})
 set_target_properties(velmora_dep_imgui PROPERTIES POSITION_INDEPENDENT_CODE ON)
+# The backend's own GL loader writes past its table under UBSan; epoxy loads GL for us anyway.
+target_compile_definitions(velmora_dep_imgui PRIVATE IMGUI_IMPL_OPENGL_LOADER_CUSTOM)
+target_compile_options(velmora_dep_imgui PRIVATE -include epoxy/gl.h)
 
 add_library(velmora_dep_bullet INTERFACE)
 target_include_directories(velmora_dep_bullet SYSTEM INTERFACE ${BULLET_INCLUDE_DIRS})
