@@ -6,6 +6,8 @@
 #include <fmt/format.h>
 
 #include "engine/anim/AnimComponents.h"
+#include "engine/audio/AudioComponents.h"
+#include "engine/audio/AudioService.h"
 #include "engine/anim/AnimationService.h"
 #include "engine/content/SceneLoader.h"
 #include "engine/core/Engine.h"
@@ -22,6 +24,7 @@ namespace velmora {
 
 void RegisterAllComponents() {
   RegisterRenderComponents();
+  RegisterAudioComponents();
   RegisterPhysicsComponents();
   RegisterAnimComponents();
   RegisterFxComponents();
@@ -53,6 +56,7 @@ bool Game::SetUpEngine() {
     }
   }
   if (options_.headless) RenderService::Install(e);
+  AudioService::Install(e);
   PhysicsService::Install(e);
   AnimationService::Install(e);
   FxService::Install(e);
