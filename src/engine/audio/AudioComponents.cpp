@@ -1,7 +1,7 @@
 #include "engine/audio/AudioComponents.h"
 
 #include "engine/audio/AudioSource.h"
-#include "engine/core/TypeOf.h"
+#include "engine/core/GameObject.h"  // holds the definition of TypeOf
 
 namespace velmora {
 
