@@ -68,9 +68,14 @@ dtCrowdAgentParams ParamsFor(const NavMeshAgent& a) {
   p.maxSpeed = std::max(0.0f, a.speed);
   p.collisionQueryRange = p.radius * 12;
   p.pathOptimizationRange = p.radius * 30;
-  p.separationWeight = 2;
+  p.separationWeight = 0;
+  // No separation: Detour pushes agents apart across the whole query range (6 m here), so
+  // neighbours never reached goals a couple of metres apart. Avoidance and collision
+  // resolution keep them from overlapping.
   p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO |
                   DT_CROWD_OBSTACLE_AVOIDANCE;
+  // Avoidance keeps Detour's default (finest) velocity sampling: coarser settings saved a
+  // third of a full crowd's step but made lone agents walk some 6 % under their speed.
   p.obstacleAvoidanceType = 0;
   p.queryFilterType = 0;
   return p;
@@ -431,47 +436,51 @@ float NavMeshService::PathLength(const dtCrowdAgent& ag, bool& goalInSight) cons
     goalInSight = true;
     return sum(ag.cornerVerts, ag.ncorners);
   }
-  std::vector<float> straight(MAX_PATH_POLYS * 3);
+  straightPath_.resize(MAX_PATH_POLYS * 3);
   int n = 0;
   if (dtStatusFailed(query_->findStraightPath(ag.npos, ag.corridor.getTarget(), ag.corridor.getPath(),
-                                              ag.corridor.getPathCount(), straight.data(), nullptr, nullptr, &n,
-                                              MAX_PATH_POLYS)))
+                                              ag.corridor.getPathCount(), straightPath_.data(), nullptr, nullptr,
+                                              &n, MAX_PATH_POLYS)))
     return sum(ag.cornerVerts, ag.ncorners) + Vector3::Distance(V(&ag.cornerVerts[(ag.ncorners - 1) * 3]),
                                                                   V(ag.corridor.getTarget()));
-  return sum(straight.data(), n);
+  return sum(straightPath_.data(), n);
 }
 
 // Per-frame steering limits: top speed (with braking of our own in place of Detour's), and
-// halting for a stopped agent or one that has arrived.
-void NavMeshService::SyncParameters(Slot& s, dtCrowdAgent& ag, float dt, bool freshRequest, bool& halted) {
+// halting for a stopped agent or one that has arrived. Returns the speed the agent may have.
+float NavMeshService::SyncParameters(Slot& s, dtCrowdAgent& ag, float dt, bool freshRequest, bool& halted) {
   NavMeshAgent& a = *s.owner;
   dtCrowdAgentParams p = ParamsFor(a);
+  float allowed = p.maxSpeed;
   halted = a.isStopped;
-  if (!halted && s.hasDestination && !freshRequest && Following(ag)) {
-    bool goalInSight = false;
-    float left = PathLength(ag, goalInSight) - std::max(0.0f, a.stoppingDistance);
+  if (!halted && s.hasDestination && (freshRequest || Following(ag))) {
+    // A path asked for this frame has no corners yet: judge by the straight line.
+    bool goalInSight = true;
+    float pathLeft = freshRequest ? Vector3::Distance(V(ag.npos), s.target) : PathLength(ag, goalInSight);
+    Vector3 goal = freshRequest || ag.ncorners == 0 ? s.target : V(&ag.cornerVerts[(ag.ncorners - 1) * 3]);
     if (goalInSight) {
-      float want = p.maxSpeed;
+      float left = pathLeft - std::max(0.0f, a.stoppingDistance);
       if (a.autoBraking) {
-        want = std::min({want, std::sqrt(2 * p.maxAcceleration * std::max(0.0f, left)), left / dt});
+        allowed = std::min({allowed, std::sqrt(2 * p.maxAcceleration * std::max(0.0f, left)), left / dt});
         halted = left <= ARRIVAL_TOLERANCE;
       } else {
-        halted = left <= want * dt;  // runs on at full speed and halts within one step
+        halted = left <= allowed * dt;  // runs on at full speed and halts within one step
       }
       // Detour scales the speed by distance within two radii of the goal; undo that so
-      // the braking above (or none) is what the agent does.
+      // the braking above (or none) is what the agent does. The velocity is clamped after
+      // the step, so a goal Detour does not see yet cannot make the agent run.
       float detourSlowDown = p.radius * 2;
-      float goal2D = ag.ncorners > 0 ? Distance2D(V(ag.npos), V(&ag.cornerVerts[(ag.ncorners - 1) * 3]))
-                                     : Distance2D(V(ag.npos), V(ag.corridor.getTarget()));
-      if (goal2D < detourSlowDown) want *= detourSlowDown / std::max(goal2D, ARRIVAL_TOLERANCE);
-      p.maxSpeed = want;
+      float goal2D = Distance2D(V(ag.npos), goal);
+      p.maxSpeed = allowed;
+      if (goal2D < detourSlowDown) p.maxSpeed *= detourSlowDown / std::max(goal2D, ARRIVAL_TOLERANCE);
     }
   }
   if (halted) {
-    p.maxSpeed = 0;
+    allowed = p.maxSpeed = 0;
     Halt(ag);
   }
   crowd_->updateAgentParameters(s.crowdIndex, &p);
+  return allowed;
 }
 
 void NavMeshService::ReportSlot(Slot& s) {
@@ -535,15 +544,14 @@ void NavMeshService::AfterRoutines(float dt) {
 
   if (dt > 0) {
     std::vector<Vector3> before(slots_.size());
-    std::vector<char> halted(slots_.size(), 0);
+    std::vector<float> allowed(slots_.size(), 0);
     for (size_t i = 0; i < slots_.size(); ++i) {
       Slot& s = slots_[i];
       if (!s.owner || s.crowdIndex < 0) continue;
       dtCrowdAgent* ag = crowd_->getEditableAgent(s.crowdIndex);
       bool fresh = SubmitDestination(s, *ag);
-      bool h = false;
-      SyncParameters(s, *ag, dt, fresh, h);
-      halted[i] = h;
+      bool halted = false;
+      allowed[i] = SyncParameters(s, *ag, dt, fresh, halted);
       before[i] = V(ag->npos);
     }
 
@@ -554,7 +562,9 @@ void NavMeshService::AfterRoutines(float dt) {
       NavMeshAgent* a = s.owner.get();
       if (!a || s.crowdIndex < 0) continue;
       dtCrowdAgent* ag = crowd_->getEditableAgent(s.crowdIndex);
-      if (halted[i]) Halt(*ag);
+      float speed = dtVlen(ag->vel);
+      if (allowed[i] <= 0) Halt(*ag);
+      else if (speed > allowed[i]) dtVscale(ag->vel, ag->vel, allowed[i] / speed);
       Vector3 after = V(ag->npos);
       Transform& t = a->transform();
       if (Vector3::Distance(after, before[i]) > 1e-5f) {

@@ -97,7 +97,7 @@ class NavMeshService : public EngineService {
   bool Join(Slot& s, Vector3 position, bool keepDestination);
   void LeaveCrowd(Slot& s);
   bool SubmitDestination(Slot& s, dtCrowdAgent& ag);
-  void SyncParameters(Slot& s, dtCrowdAgent& ag, float dt, bool freshRequest, bool& halted);
+  float SyncParameters(Slot& s, dtCrowdAgent& ag, float dt, bool freshRequest, bool& halted);
   void ReportSlot(Slot& s);
   float PathLength(const dtCrowdAgent& ag, bool& goalInSight) const;
   bool NearestPoint(Vector3 p, Vector3 halfExtents, Vector3& out, unsigned int* ref = nullptr) const;
@@ -107,6 +107,7 @@ class NavMeshService : public EngineService {
   std::vector<Ref<NavMeshObstacle>> obstacles_;
   std::vector<Slot> slots_;
   std::vector<NavBox> floors_;  // of the last build, for exact heights under agents
+  mutable std::vector<float> straightPath_;  // scratch for path lengths
   NavMeshPtr mesh_;
   std::unique_ptr<dtNavMeshQuery, void (*)(dtNavMeshQuery*)> query_;
   std::unique_ptr<dtCrowd, void (*)(dtCrowd*)> crowd_;

@@ -100,6 +100,8 @@ TEST_F(NavFixture, AgentWalksAroundAWallOrACurbAndNeverThroughIt) {
     EXPECT_GT(length, 12.5f) << "around the end of the wall, not 8 m straight through";
 
     ASSERT_TRUE(agent->SetDestination({0, 0, 4}));
+    world.Tick(DT);
+    EXPECT_NEAR(agent->remainingDistance, length, 0.3f) << "along the path, not the straight line";
     bool arrived = false;
     for (int frame = 0; frame < 8 * 30 && !arrived; ++frame) {
       world.Tick(DT);
@@ -110,6 +112,24 @@ TEST_F(NavFixture, AgentWalksAroundAWallOrACurbAndNeverThroughIt) {
     }
     EXPECT_TRUE(arrived);
   }
+}
+
+TEST_F(NavFixture, AgentTurnsTowardWhereItWalksNoFasterThanItsAngularSpeed) {
+  Floor({0, 0, 0}, {30, 0, 10});
+  NavMeshAgent* turning = Agent({-12, 0, 2}, "Turning");
+  NavMeshAgent* fixed = Agent({-12, 0, -2}, "Fixed");
+  fixed->updateRotation = false;
+  for (NavMeshAgent* a : {turning, fixed}) {
+    a->transform().localRotation = Quaternion::Euler(0, 180, 0);  // facing away (-z)
+    ASSERT_TRUE(a->SetDestination(a->transform().position() + Vector3{20, 0, 0}));
+  }
+  Run(0.5f);
+  float turned = Quaternion::Angle(turning->transform().rotation(), Quaternion::Euler(0, 180, 0));
+  EXPECT_GT(turned, 30);
+  EXPECT_LE(turned, 120 * 0.5f + 0.5f);
+  Run(2);
+  EXPECT_LT(Vector3::Angle(turning->transform().forward(), Vector3::right()), 1);
+  EXPECT_EQ(fixed->transform().rotation(), Quaternion::Euler(0, 180, 0));
 }
 
 TEST_F(NavFixture, StoppedAgentHaltsAtOnceKeepsItsPathAndWalksOnWhenReleased) {
@@ -149,9 +169,10 @@ TEST_F(NavFixture, SpeedChangedWhileWalkingTakesEffect) {
   a->speed = 4;
   Run(0.5f);
   EXPECT_NEAR(walkedIn(1), 4.0f, 0.1f);
-  a->speed = 0;  // the enemies' way of stopping: brake at the agent's acceleration
-  Run(0.6f);
+  a->speed = 0;  // part of the enemies' way of stopping
+  Run(DT);
   EXPECT_EQ(walkedIn(0.5f), 0);
+  EXPECT_EQ(a->velocity.magnitude(), 0);
 }
 
 TEST_F(NavFixture, AtTimeScaleZeroAgentsDoNotMove) {
@@ -212,4 +233,29 @@ TEST_F(NavFixture, TwoAgentsKeepApartWhenTheyShareAGoalOrMeetHeadOn) {
       EXPECT_LT(Flat(b->transform().position(), c.goalB), 0.3f);
     }
   }
+}
+
+// The enemies' use: a new destination (the player) every frame, across a level full of
+// obstacles. Each agent must keep a whole path rather than a fresh partial one each frame.
+TEST_F(NavFixture, AgentsChasingATargetThatMovesEveryFrameCatchUpAcrossObstacles) {
+  ObstacleField();
+  std::vector<NavMeshAgent*> chasers;
+  for (int i = 0; i < 12; ++i) {
+    NavMeshAgent* a = Agent({-28.0f + (i % 4) * 2, 0, -28.0f + (i / 4) * 2});
+    a->speed = 2.5f;
+    a->stoppingDistance = 1.5f;
+    chasers.push_back(a);
+  }
+  // The target walks a circle behind the walls at 1 m/s.
+  float t = 0;
+  Vector3 target;
+  Run(40, [&] {
+    t += DT;
+    target = {20 * std::cos(t / 20), 0, 24 + 2 * std::sin(t / 20)};
+    for (NavMeshAgent* a : chasers) a->SetDestination(target);
+    return false;
+  });
+  int near = 0;
+  for (NavMeshAgent* a : chasers) near += Vector3::Distance(a->transform().position(), target) < 6.0f;
+  EXPECT_EQ(near, 12) << "every chaser should have caught up";
 }

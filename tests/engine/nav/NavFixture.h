@@ -1,7 +1,9 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
+#include <vector>
 
 #include "engine/core/Engine.h"
 #include "engine/nav/NavComponents.h"
@@ -42,6 +44,19 @@ class NavFixture : public ::testing::Test {
     auto* go = e.CreateGameObject(name);
     go->transform.localPosition = position;
     return go->AddComponent<NavMeshAgent>();
+  }
+  // A 60 x 60 m floor with 30 obstacles: crates at odd angles on a grid, and long walls.
+  // Returns the crates' centres.
+  std::vector<Vector3> ObstacleField() {
+    Floor({0, 0, 0}, {60, 0, 60});
+    std::vector<Vector3> crates;
+    for (int i = 0; i < 24; ++i) {
+      Vector3 at{-25.0f + (i % 6) * 10, 1, -25.0f + (i / 6) * 10};
+      Obstacle(at, {2, 2, 2}, i * 17.0f);
+      crates.push_back(at);
+    }
+    for (int i = 0; i < 6; ++i) Obstacle({-20.0f + i * 8, 1.5f, 18}, {6, 3, 0.5f}, i % 2 ? 30.0f : -30.0f);
+    return crates;
   }
   // Runs frames for `seconds` of game time, calling `each` after every frame; stops early
   // when `each` returns true. Returns the game time that passed.

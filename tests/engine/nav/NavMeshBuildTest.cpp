@@ -8,15 +8,7 @@ using namespace velmora;
 using velmora::test::NavFixture;
 
 TEST_F(NavFixture, LargeLevelBuildsFastAndKeepsAgentsOutOfItsObstacles) {
-  // 60 x 60 m with 30 obstacles: crates at odd angles on a grid, and long walls.
-  Floor({0, 0, 0}, {60, 0, 60});
-  std::vector<Vector3> crates;
-  for (int i = 0; i < 24; ++i) {
-    Vector3 at{-25.0f + (i % 6) * 10, 1, -25.0f + (i / 6) * 10};
-    Obstacle(at, {2, 2, 2}, i * 17.0f);
-    crates.push_back(at);
-  }
-  for (int i = 0; i < 6; ++i) Obstacle({-20.0f + i * 8, 1.5f, 18}, {6, 3, 0.5f}, i % 2 ? 30.0f : -30.0f);
+  std::vector<Vector3> crates = ObstacleField();
 
   std::vector<double> ms;
   for (int i = 0; i < 7; ++i) {
