@@ -155,16 +155,37 @@ GameObject* Engine::Find(std::string_view path) const {
   return nullptr;
 }
 
-void Engine::LoadScene(int buildIndex) { pendingScene_ = buildIndex; }
+bool Engine::HasScene(int buildIndex) const {
+  return buildIndex >= 0 && buildIndex < static_cast<int>(buildScenes.size()) && !buildScenes[buildIndex].empty();
+}
+
+// A build index with no scene is refused before anything is unloaded: the player stays in a
+// working scene instead of an empty world.
+void Engine::LoadScene(int buildIndex) {
+  if (!HasScene(buildIndex)) {
+    log.Error("no scene with build index " + std::to_string(buildIndex));
+    return;
+  }
+  pendingScene_ = buildIndex;
+}
 
 std::shared_ptr<AsyncOperation> Engine::LoadSceneAsync(int buildIndex) {
   auto op = std::make_shared<AsyncOperation>();
   op->buildIndex = buildIndex;
+  if (!HasScene(buildIndex)) {
+    log.Error("no scene with build index " + std::to_string(buildIndex));
+    op->isDone = true;  // nothing will load; waiting on it would never end
+    return op;
+  }
   pendingAsync_.push_back(op);
   return op;
 }
 
 bool Engine::LoadSceneImmediately(int buildIndex) {
+  if (!HasScene(buildIndex)) {
+    log.Error("no scene with build index " + std::to_string(buildIndex));
+    return false;
+  }
   ReplaceScene(buildIndex);
   return activeSceneIndex == buildIndex;
 }

@@ -87,6 +87,7 @@ class Engine {
   std::function<bool(Engine&, int buildIndex)> sceneBuilder;
   int activeSceneIndex = -1;
   std::string activeSceneName;
+  bool HasScene(int buildIndex) const;
   // Replaces the scene at the end of the current frame.
   void LoadScene(int buildIndex);
   std::shared_ptr<AsyncOperation> LoadSceneAsync(int buildIndex);

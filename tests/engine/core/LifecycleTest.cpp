@@ -276,6 +276,23 @@ TEST(Scenes, SurvivorsKeepRoutinesAndAsyncLoadReportsDone) {
   EXPECT_EQ(keeper->ticks, before + 1);
 }
 
+TEST(Scenes, UnknownBuildIndexKeepsTheCurrentScene) {
+  Engine engine;
+  engine.buildScenes = {"menu"};
+  engine.sceneBuilder = [](Engine& e, int) {
+    e.CreateGameObject("MenuThing");
+    return true;
+  };
+  ASSERT_TRUE(engine.LoadSceneImmediately(0));
+  auto op = engine.LoadSceneAsync(7);
+  EXPECT_TRUE(op->isDone) << "nothing to wait for";
+  engine.LoadScene(-1);
+  engine.Tick(kDt);
+  EXPECT_NE(engine.Find("MenuThing"), nullptr);
+  EXPECT_EQ(engine.activeSceneIndex, 0);
+  EXPECT_TRUE(engine.log.Contains("no scene with build index 7"));
+}
+
 TEST(RandomSource, SameSeedSameSequenceAndRangesHold) {
   Random a(42), b(42);
   for (int i = 0; i < 200; ++i) {
