@@ -106,8 +106,10 @@ TEST_F(NavFixture, AgentWalksAroundAWallOrACurbAndNeverThroughIt) {
     for (int frame = 0; frame < 8 * 30 && !arrived; ++frame) {
       world.Tick(DT);
       Vector3 p = go->transform.position();
-      ASSERT_FALSE(std::fabs(p.x) < 5.1f && std::fabs(p.z) < 0.3f)
-          << "inside the wall at (" << p.x << ", " << p.z << ") in frame " << frame;
+      // The mesh keeps its 0.4 m agent radius off the wall, less a little outline smoothing.
+      float clearance = std::hypot(std::max(0.0f, std::fabs(p.x) - 5), std::max(0.0f, std::fabs(p.z) - 0.2f));
+      ASSERT_GE(clearance, 0.3f) << "against or inside the wall at (" << p.x << ", " << p.z << ") in frame "
+                                 << frame;
       arrived = Vector3::Distance(p, {0, 0, 4}) < 0.1f;
     }
     EXPECT_TRUE(arrived);

@@ -30,7 +30,8 @@ TEST_F(NavFixture, LargeLevelBuildsFastAndKeepsAgentsOutOfItsObstacles) {
 }
 
 TEST_F(NavFixture, MeshIsBuiltOnceWhenASceneLoadsAndAgentsStandOnIt) {
-  e.sceneBuilder = [this](Engine& engine, int) {
+  e.buildScenes = {"", "arena"};
+  e.sceneBuilder = [](Engine& engine, int) {
     engine.SuspendAwake();
     auto* agentObject = engine.CreateGameObject("Enemy");
     agentObject->transform.localPosition = {1, 2, 1};  // the loader places it above the floor
