@@ -1,0 +1,20 @@
+#include "frontend/FrontendComponents.h"
+
+#include "engine/core/TypeOf.h"
+#include "frontend/FPSDisplay.h"
+#include "frontend/JustRotate.h"
+#include "frontend/PressedBtn.h"
+#include "frontend/SliderValuePass.h"
+#include "frontend/UVDisplacement.h"
+
+namespace velmora {
+
+void RegisterFrontendComponents() {
+  TypeOf<UVDisplacement>();
+  TypeOf<JustRotate>();
+  TypeOf<PressedBtn>();
+  TypeOf<SliderValuePass>();
+  TypeOf<FPSDisplay>();
+}
+
+}  // namespace velmora

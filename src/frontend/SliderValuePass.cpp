@@ -1,0 +1,23 @@
+#include "frontend/SliderValuePass.h"
+
+#include <string>
+
+#include "engine/core/GameObject.h"
+#include "engine/math/Mathf.h"
+#include "engine/ui/Text.h"
+
+namespace velmora {
+
+void SliderValuePass::Start() { progress = GetComponent<Text>(); }
+
+void SliderValuePass::UpdateProgress(float content) {
+  Text* label = progress.get();
+  if (!label) return;
+  label->text = std::to_string(Mathf::RoundToInt(content * 100)) + "%";
+}
+
+void SliderValuePass::Describe(TypeBuilder<SliderValuePass>& t) {
+  t.Operation("UpdateProgress", &SliderValuePass::UpdateProgress);
+}
+
+}  // namespace velmora
