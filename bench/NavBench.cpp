@@ -45,6 +45,7 @@ static void BM_CrowdStep64Chasers(benchmark::State& state) {
     go->transform.localPosition = {-28.0f + (i % 8) * 1.5f, 0, -28.0f + (i / 8) * 1.5f};
     agents.push_back(go->AddComponent<NavMeshAgent>());
   }
+  e.Tick(1 / 30.0f);  // builds the mesh and places the crowd outside the timing
   float t = 0;
   for (auto _ : state) {
     t += 1 / 30.0f;
