@@ -335,6 +335,7 @@ bool NavMeshService::Join(Slot& s, Vector3 position, bool keepDestination) {
   }
   s.crowdIndex = index;
   s.warnedOffMesh = false;
+  s.heldByGame = false;
   s.destinationDirty = s.hasDestination;  // a new crowd agent has no target yet
   a->transform().SetPosition(OnFloor(snapped));
   s.lastWritten = a->transform().position();
@@ -536,9 +537,14 @@ void NavMeshService::AfterRoutines(float dt) {
     } else if (Vector3::Distance(now, s.lastWritten) > MOVED_BY_GAME) {
       Vector3 snapped;
       bool onMesh = NearestPoint(now, {PLACEMENT_REACH[0], PLACEMENT_REACH[1], PLACEMENT_REACH[2]}, snapped);
-      // Straight down (sinking) or off the mesh: the agent stays where it is in the crowd.
-      if (onMesh && Distance2D(snapped, V(ag->npos)) > MOVED_BY_GAME) Place(s, now, true);
-      else s.lastWritten = now;
+      // Straight down (sinking) or off the mesh: the agent stays where it is in the crowd,
+      // and while it is halted the transform is the game's.
+      if (onMesh && Distance2D(snapped, V(ag->npos)) > MOVED_BY_GAME) {
+        Place(s, now, true);
+      } else {
+        s.lastWritten = now;
+        s.heldByGame = true;
+      }
     }
   }
 
@@ -565,8 +571,17 @@ void NavMeshService::AfterRoutines(float dt) {
       float speed = dtVlen(ag->vel);
       if (allowed[i] <= 0) Halt(*ag);
       else if (speed > allowed[i]) dtVscale(ag->vel, ag->vel, allowed[i] / speed);
-      Vector3 after = V(ag->npos);
       Transform& t = a->transform();
+      if (s.heldByGame && allowed[i] <= 0) {
+        // Others bump into it as into a post: pushed, it would pop back up to the floor.
+        float held[3];
+        Copy(before[i], held);
+        ag->corridor.movePosition(held, query_.get(), &WalkFilter());
+        dtVcopy(ag->npos, ag->corridor.getPos());
+        continue;
+      }
+      s.heldByGame = false;
+      Vector3 after = V(ag->npos);
       if (Vector3::Distance(after, before[i]) > 1e-5f) {
         t.SetPosition(OnFloor(after));
         s.lastWritten = t.position();

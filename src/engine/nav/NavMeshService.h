@@ -89,6 +89,7 @@ class NavMeshService : public EngineService {
     Vector3 target;               // the destination moved onto the mesh
     Vector3 lastWritten;          // where the service last put the transform
     bool warnedOffMesh = false;
+    bool heldByGame = false;      // the game moved the transform; the service leaves it be
   };
 
   bool EnsureBuilt();

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 
 #include "NavFixture.h"
@@ -92,15 +93,22 @@ TEST_F(NavFixture, WarpMovesAtOnceOntoTheMeshAndForgetsThePath) {
 
 TEST_F(NavFixture, GameMovesOfTheTransformAreRespected) {
   Floor({0, 0, 0}, {10, 0, 24});
-  // A stopped agent sinking into the ground, as a dead enemy does, is not pulled back up.
+  // A stopped agent sinking into the ground, as a dead enemy does, is not pulled back up,
+  // nor pushed about by another that lands on top of it.
   NavMeshAgent* sinking = Agent({-2, 0, 0}, "Sinking");
   sinking->isStopped = true;
   Run(DT);
-  for (int i = 1; i <= 30; ++i) {
-    sinking->transform().Translate({0, -0.1f, 0});
+  for (int i = 1; i <= 60; ++i) {
+    sinking->transform().Translate({0, -0.05f, 0});
+    if (i == 5) Agent({-2, 0, 0.3f}, "Crowding");
     Run(DT);
-    ASSERT_NEAR(sinking->transform().position().y, -0.1f * i, 1e-4f);
+    Vector3 p = sinking->transform().position();
+    ASSERT_EQ(p.x, -2);
+    ASSERT_EQ(p.z, 0);
+    ASSERT_NEAR(p.y, -0.05f * i, 1e-4f);
   }
+  auto* crowding = e.Find("Crowding")->GetComponent<NavMeshAgent>();
+  EXPECT_GT(Vector3::Distance(crowding->transform().position(), {-2, 0, 0}), 0.9f) << "pushed off the post";
   // A walking agent put elsewhere by the game walks on to its destination from there.
   NavMeshAgent* walker = Agent({2, 0, -10}, "Walker");
   ASSERT_TRUE(walker->SetDestination({2, 0, 10}));
