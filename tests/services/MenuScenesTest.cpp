@@ -1,0 +1,32 @@
+// The menu scene's managers object carries both services managers, and loading the menu
+// again leaves one of each.
+#include "engine/content/SceneLoader.h"
+#include "engine/store/Store.h"
+#include "save/SaveComponents.h"
+#include "services/ServicesComponents.h"
+#include "ServicesFixture.h"
+
+using namespace velmora;
+using namespace velmora::test;
+
+TEST_F(ServicesTest, TheMenuBringsOneAdManagerAndOnePlayServicesForTheWholeRun) {
+  Store store{Store::Memory{}};
+  engine.ProvideAs<Store>(&store);
+  RegisterSaveComponents();
+  RegisterServicesComponents();
+  SceneLoader::Install(engine);
+  ASSERT_TRUE(engine.LoadSceneImmediately(0));
+  AdManager* ads0 = AdManager::instance;
+  PlayServices* play0 = PlayServices::instance;
+  ASSERT_NE(ads0, nullptr);
+  ASSERT_NE(play0, nullptr);
+  Run(1);
+  engine.LoadScene(0);  // back to the menu
+  Run(1);
+  EXPECT_EQ(engine.FindObjectsOfType<AdManager>().size(), 1u);
+  EXPECT_EQ(engine.FindObjectsOfType<PlayServices>().size(), 1u);
+  EXPECT_EQ(AdManager::instance, ads0);
+  EXPECT_EQ(PlayServices::instance, play0);
+  EXPECT_TRUE(games->signedIn());
+  EXPECT_TRUE(ads->initialized());
+}

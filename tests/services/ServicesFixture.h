@@ -1,0 +1,54 @@
+#pragma once
+#include <gtest/gtest.h>
+
+#include "engine/core/Engine.h"
+#include "engine/platform/LocalAdNetwork.h"
+#include "engine/platform/LocalGamesService.h"
+#include "services/AdManager.h"
+#include "services/PlayServices.h"
+
+namespace velmora::test {
+
+// Stands in for the level's GameController: the advert manager finds it by its type name and
+// sends it "Revive".
+struct ReviveCounter : Component {
+  static constexpr const char* kTypeName = "GameController";
+  int revives = 0;
+  void Revive() { ++revives; }
+  static void Describe(TypeBuilder<ReviveCounter>& t) { t.Operation("Revive", &ReviveCounter::Revive); }
+};
+
+// A headless game with both platform services and a managers object carrying AdManager and
+// PlayServices, stepped at the program's fixed 1/30 s.
+class ServicesTest : public ::testing::Test {
+ public:  // table-driven cases reach the helpers through the fixture
+  static constexpr float kDt = 1.0f / 30.0f;
+  explicit ServicesTest(bool offline = false) {
+    ads = LocalAdNetwork::Install(engine, {offline, "", true});
+    games = LocalGamesService::Install(engine, {offline, "", true});
+  }
+  // The menu's managers object; a later copy destroys itself.
+  GameObject* Managers() {
+    GameObject* go = engine.CreateGameObject("Managers");
+    go->AddComponent<AdManager>();
+    go->AddComponent<PlayServices>();
+    return go;
+  }
+  void Frame() { engine.Tick(kDt); }
+  void Run(double seconds) {
+    double end = engine.time.unscaledTime + seconds - 1e-6;
+    while (engine.time.unscaledTime < end) Frame();
+  }
+  // Shows a rewarded advert through the manager and plays it to its end, as the player would.
+  void WatchRewardedAdvert() {
+    AdManager::instance->ShowRewardedAd();
+    Run(LocalAdNetwork::ADVERT_SECONDS + 0.1);
+    ASSERT_TRUE(ads->PressClose());
+    Frame();
+  }
+  Engine engine;
+  LocalAdNetwork* ads = nullptr;
+  LocalGamesService* games = nullptr;
+};
+
+}  // namespace velmora::test
