@@ -373,10 +373,6 @@ bool NavMeshService::Warp(NavAgentId id, Vector3 position) {
   return Place(*s, snapped, false);
 }
 
-void NavMeshService::Report(NavAgentId id) {
-  if (Slot* s = Find(id)) ReportSlot(*s);
-}
-
 // Hands a new destination to the crowd. True when a fresh path search was asked for.
 bool NavMeshService::SubmitDestination(Slot& s, dtCrowdAgent& ag) {
   if (!s.destinationDirty) return false;

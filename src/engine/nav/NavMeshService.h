@@ -72,8 +72,6 @@ class NavMeshService : public EngineService {
   bool SetDestination(NavAgentId id, Vector3 target);
   void ResetPath(NavAgentId id);
   bool Warp(NavAgentId id, Vector3 position);
-  // Refreshes the agent's reported state (velocity, remaining distance, ...).
-  void Report(NavAgentId id);
 
   // --- frame hooks ---
   void AfterRoutines(float dt) override;
