@@ -144,6 +144,13 @@ void GameController::WinGame() {
   movementState = MOVEMENT_STATE::ended;
 }
 
+void GameController::LoseGame() {
+  // Still to come here, first: the lose panel, then its retry button after a revive or its
+  // continue button before one. Then the state, as now.
+  lastMovementState = movementState;
+  movementState = MOVEMENT_STATE::ended;
+}
+
 // ---------------------------------------------------------------- private steps
 
 void GameController::SetSensibility() {

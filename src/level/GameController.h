@@ -84,6 +84,10 @@ class GameController : public Component {
   // ride's own part of a win is here, ending the ride; the win panel, the achievement, the
   // unlock and the global score are still to be written into this operation.
   void WinGame();
+  // The player's health is gone. So far only the ride's own part is here: the state is kept
+  // for a revive and the ride ends; the lose panel and its continue or retry button are
+  // still to be written into this operation, before the state.
+  void LoseGame();
 
   static void Describe(TypeBuilder<GameController>& t);
 
