@@ -15,10 +15,15 @@
 #include "engine/fx/FxService.h"
 #include "engine/physics/PhysicsComponents.h"
 #include "engine/physics/PhysicsService.h"
+#include "engine/platform/LocalAdNetwork.h"
+#include "engine/platform/LocalGamesService.h"
+#include "engine/platform/ServiceSettings.h"
 #include "engine/render/RenderComponents.h"
 #include "engine/render/RenderService.h"
 #include "engine/store/StoreService.h"
 #include "save/SaveComponents.h"
+#include "services/ServiceIds.h"
+#include "services/ServicesComponents.h"
 
 namespace velmora {
 
@@ -29,6 +34,7 @@ void RegisterAllComponents() {
   RegisterAnimComponents();
   RegisterFxComponents();
   RegisterSaveComponents();
+  RegisterServicesComponents();
 }
 
 Game::Game(CommandLine options) : options_(std::move(options)) {}
@@ -60,6 +66,14 @@ bool Game::SetUpEngine() {
   PhysicsService::Install(e);
   AnimationService::Install(e);
   FxService::Install(e);
+
+  // The app's accounts at the ad network and the games service, read before anything asks
+  // for an identifier; then the services themselves, failing like a dead network if offline.
+  ServiceSettings::App() = ServiceSettings::LoadFromAssets(e.log);
+  ServiceIds::Apply(ServiceSettings::App(), e.log);
+  PlatformOptions platform{options_.offline, options_.saveDir.value_or(Store::DefaultSaveDir()), e.options.headless};
+  LocalAdNetwork::Install(e, platform);
+  LocalGamesService::Install(e, platform);
 
   RegisterAllComponents();
   SceneLoader::Install(e);
