@@ -3,6 +3,7 @@
 #include "engine/core/TypeOf.h"
 #include "frontend/FPSDisplay.h"
 #include "frontend/JustRotate.h"
+#include "frontend/LevelLoader.h"
 #include "frontend/PressedBtn.h"
 #include "frontend/SliderValuePass.h"
 #include "frontend/UVDisplacement.h"
@@ -15,6 +16,7 @@ void RegisterFrontendComponents() {
   TypeOf<PressedBtn>();
   TypeOf<SliderValuePass>();
   TypeOf<FPSDisplay>();
+  TypeOf<LevelLoader>();
 }
 
 }  // namespace velmora
