@@ -12,6 +12,12 @@
 #include "engine/content/SceneLoader.h"
 #include "engine/core/Engine.h"
 #include "engine/fx/FxComponents.h"
+#include "engine/input/InputService.h"
+#include "engine/nav/NavComponents.h"
+#include "engine/nav/NavMeshService.h"
+#include "engine/ui/EventSystemService.h"
+#include "engine/ui/UiComponents.h"
+#include "frontend/FrontendComponents.h"
 #include "engine/fx/FxService.h"
 #include "engine/physics/PhysicsComponents.h"
 #include "engine/physics/PhysicsService.h"
@@ -21,6 +27,8 @@
 #include "engine/render/RenderComponents.h"
 #include "engine/render/RenderService.h"
 #include "engine/store/StoreService.h"
+#include "level/LevelComponents.h"
+#include "player/PlayerComponents.h"
 #include "save/SaveComponents.h"
 #include "services/ServiceIds.h"
 #include "services/ServicesComponents.h"
@@ -29,12 +37,17 @@ namespace velmora {
 
 void RegisterAllComponents() {
   RegisterRenderComponents();
+  RegisterUiComponents();
+  RegisterNavComponents();
+  RegisterFrontendComponents();
   RegisterAudioComponents();
   RegisterPhysicsComponents();
   RegisterAnimComponents();
   RegisterFxComponents();
   RegisterSaveComponents();
   RegisterServicesComponents();
+  RegisterPlayerComponents();
+  RegisterLevelComponents();
 }
 
 Game::Game(CommandLine options) : options_(std::move(options)) {}
@@ -62,8 +75,13 @@ bool Game::SetUpEngine() {
     }
   }
   if (options_.headless) RenderService::Install(e);
+  // Input after the window (it reads the window's events), the event system after input;
+  // agents move before animators advance.
+  InputService::Install(e);
+  EventSystemService::Install(e);
   AudioService::Install(e);
   PhysicsService::Install(e);
+  NavMeshService::Install(e);
   AnimationService::Install(e);
   FxService::Install(e);
 

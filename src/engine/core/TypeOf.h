@@ -59,3 +59,7 @@ const ComponentType& TypeOf();
 }  // namespace velmora
 
 #include "engine/core/TypeBuilder.h"
+
+// The definition of TypeOf needs the whole GameObject; including it here means a file that
+// registers types with only this header still gets the definition, not a link error.
+#include "engine/core/GameObject.h"
