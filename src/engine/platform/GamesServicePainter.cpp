@@ -55,7 +55,7 @@ void GamesServicePainter::PaintAchievements(const OverlayDrawing& d, float top) 
   for (auto& a : list) unlocked += service_.IsUnlocked(a.id) ? 1 : 0;
   const float margin = 0.05f * w;
   d.Text(w - margin, 0.13f * h, 0.035f * h, kDim, fmt::format("{} of {} unlocked", unlocked, list.size()), 1.0f);
-  const float rowHeight = std::min(0.1f * h, (h - top - 0.03f * h) / static_cast<float>(std::max<size_t>(list.size(), 1)));
+  const float rowHeight = std::min(0.09f * h, (h - top - 0.17f * h) / static_cast<float>(std::max<size_t>(list.size(), 1)));
   for (size_t i = 0; i < list.size(); ++i) {
     const auto& a = list[i];
     float y = top + rowHeight * static_cast<float>(i);
@@ -89,7 +89,9 @@ void GamesServicePainter::PaintLeaderboard(const OverlayDrawing& d, float top) {
 void GamesServicePainter::PaintToast(const OverlayDrawing& d) {
   if (service_.toast().empty()) return;
   const float w = static_cast<float>(Screen::width), h = static_cast<float>(Screen::height);
-  OverlayRect box{w * 0.5f - 0.3f * w, 0.03f * h, 0.6f * w, 0.11f * h};
+  // At the top over the game; at the bottom over the service's own screens, whose titles are on top.
+  const float top = service_.ShowingScreen() ? 0.875f * h : 0.03f * h;
+  OverlayRect box{w * 0.5f - 0.3f * w, top, 0.6f * w, 0.11f * h};
   d.Fill(box, IM_COL32(20, 24, 30, 235), box.height * 0.3f);
   d.Circle(box.x + box.height * 0.5f, box.y + box.height * 0.5f, box.height * 0.3f, kGold);
   d.Text(box.x + box.height, box.y + box.height * 0.14f, box.height * 0.3f, kDim, "Achievement unlocked");
