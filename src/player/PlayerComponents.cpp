@@ -3,6 +3,9 @@
 #include "player/FirstPersonController.h"
 #include "player/FixedButton.h"
 #include "player/FixedTouchField.h"
+#include "player/HealthController.h"
+#include "player/ShootingController.h"
+#include "player/TargetController.h"
 #include "player/VirtualInputController.h"
 
 namespace velmora {
@@ -11,5 +14,8 @@ void RegisterPlayerComponents() {
   TypeOf<VirtualInputController>();
   TypeOf<FirstPersonController>();
   TypeOf<FixedButton>();
+  TypeOf<ShootingController>();
+  TypeOf<TargetController>();
+  TypeOf<HealthController>();
 }
 }  // namespace velmora
