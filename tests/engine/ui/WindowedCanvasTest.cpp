@@ -243,4 +243,17 @@ TEST_F(WindowedCanvas, TheHudAndAMenuPanelDrawWhereTheLayoutSaysAndAClickGoesThr
   SDL_PushEvent(&up);
   for (int i = 0; i < 3; ++i) engine.Tick(1 / 30.0f);
   EXPECT_EQ(receiver->clicks, 1);
+
+  // And a finger tap (SDL's normalised window coordinates, y down).
+  SDL_Event finger{};
+  finger.type = SDL_FINGERDOWN;
+  finger.tfinger.touchId = 1;
+  finger.tfinger.fingerId = 42;
+  finger.tfinger.x = at.x / static_cast<float>(Screen::width);
+  finger.tfinger.y = 1 - at.y / static_cast<float>(Screen::height);
+  SDL_PushEvent(&finger);
+  finger.type = SDL_FINGERUP;
+  SDL_PushEvent(&finger);
+  for (int i = 0; i < 3; ++i) engine.Tick(1 / 30.0f);
+  EXPECT_EQ(receiver->clicks, 2);
 }
