@@ -7,6 +7,7 @@
 #include "level/WaypointBehaviour.h"
 #include "player/FirstPersonController.h"
 #include "save/SavedDataManager.h"
+#include "services/AdManager.h"
 
 namespace velmora {
 
@@ -15,8 +16,6 @@ constexpr float kArrivalDistance = 0.5f;  // world units; strictly closer counts
 constexpr int kLevelFrameRate = 30;
 constexpr const char* kLoopOrEndLine = "Ended game or entered in a loop...";
 }  // namespace
-
-GameController::BannerAdverts GameController::adManagerBanner;
 
 void GameController::Describe(TypeBuilder<GameController>& t) {
   t.Field("movementState", &GameController::movementState);
@@ -41,7 +40,8 @@ void GameController::Describe(TypeBuilder<GameController>& t) {
 void GameController::Start() {
   Engine& e = gameObject->engine();
   e.time.targetFrameRate = kLevelFrameRate;
-  if (adManagerBanner) adManagerBanner.HideBanner();
+  // A level run without the menu before it has no advert manager: nothing to hide.
+  if (AdManager::instance) AdManager::instance->HideBanner();
 
   player = e.FindWithTag("Player");
   fps = player ? player->GetComponent<FirstPersonController>() : nullptr;
@@ -188,9 +188,9 @@ void GameController::SetDifficulty() {
 }
 
 void GameController::CheckIfBannerActive() {
-  if (adManagerBanner && adManagerBanner.IsBannerActive()) {
+  if (AdManager::instance && AdManager::instance->IsBannerActive()) {
     gameObject->engine().log.Info("Disable banner");
-    adManagerBanner.HideBanner();
+    AdManager::instance->HideBanner();
   }
 }
 

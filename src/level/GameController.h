@@ -1,7 +1,6 @@
 #pragma once
 #include <array>
 #include <cstdint>
-#include <functional>
 #include <vector>
 
 #include "engine/content/FieldTraits.h"
@@ -54,16 +53,6 @@ class GameController : public Component {
   Ref<Animator> reviveAnimator;              // plays "show" on a revive (outcome half)
   MOVEMENT_STATE lastMovementState = MOVEMENT_STATE::move;  // state at a loss (outcome half)
   int32_t loopPointBegining = 0;             // index of the waypoint that started the current loop
-
-  // The advert manager belongs to the online services, which are built on the level run; it
-  // plugs its banner in here when it registers and unplugs it when it goes. While nothing is
-  // plugged in, both banner steps are skipped and the ride runs as usual.
-  struct BannerAdverts {
-    std::function<bool()> IsBannerActive;
-    std::function<void()> HideBanner;
-    explicit operator bool() const { return IsBannerActive && HideBanner; }
-  };
-  static BannerAdverts adManagerBanner;
 
   void Start() override;
   void Update() override;

@@ -67,6 +67,7 @@ struct EndLoopCase {
   int destAfter;
   size_t extraLogLines;
 };
+void PrintTo(const EndLoopCase& c, std::ostream* os) { *os << c.name; }
 
 class EndLoopTest : public LoopFixture, public ::testing::WithParamInterface<EndLoopCase> {};
 
@@ -103,6 +104,7 @@ struct TimedStopCase {
   const char* name;
   bool inLoop;
 };
+void PrintTo(const TimedStopCase& c, std::ostream* os) { *os << c.name; }
 
 class TimedStopTest : public LoopFixture, public ::testing::WithParamInterface<TimedStopCase> {};
 

@@ -53,7 +53,6 @@ class RideFixture : public ::testing::Test {
     path = engine.CreateGameObject("Path");
     controllerObject = engine.CreateGameObject("GameController");
   }
-  ~RideFixture() override { GameController::adManagerBanner = {}; }
 
   // A waypoint at a world position with `enemies` fake enemies as its children.
   WaypointBehaviour* Waypoint(Vector3 position, int enemies = 0) {

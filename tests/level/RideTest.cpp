@@ -3,7 +3,9 @@
 #include "RideFixture.h"
 
 #include "engine/ui/Image.h"
+#include "engine/platform/LocalAdNetwork.h"
 #include "save/SavedDataManager.h"
+#include "services/AdManager.h"
 
 using namespace velmora;
 using namespace velmora::test;
@@ -15,6 +17,7 @@ struct ArrivalCase {
   float distance;  // from the player to W1 just before the frame
   bool arrives;
 };
+void PrintTo(const ArrivalCase& c, std::ostream* os) { *os << "distance " << c.distance; }
 
 class ArrivalTest : public RideFixture, public ::testing::WithParamInterface<ArrivalCase> {};
 
@@ -59,6 +62,7 @@ struct StopCase {
   bool turnsToNext;  // the view turns toward W2
   size_t logLines;   // "Ended game or entered in a loop..." lines written
 };
+void PrintTo(const StopCase& c, std::ostream* os) { *os << c.name; }
 
 class StopTest : public RideFixture, public ::testing::WithParamInterface<StopCase> {};
 
@@ -202,6 +206,7 @@ struct DifficultyCase {
   int32_t pointsRemoved;
   bool buttonActive;
 };
+void PrintTo(const DifficultyCase& c, std::ostream* os) { *os << "difficulty " << static_cast<int>(c.difficulty); }
 
 class DifficultyTest : public RideFixture, public ::testing::WithParamInterface<DifficultyCase> {};
 
@@ -235,28 +240,33 @@ INSTANTIATE_TEST_SUITE_P(Levels, DifficultyTest,
                                            // Outside the three levels nothing changes.
                                            DifficultyCase{static_cast<D>(7), 0, 0, 0, 0, true}));
 
-TEST_F(RideFixture, AnActiveBannerIsHiddenWithALogLineAndNoBannerIsSkipped) {
+TEST_F(RideFixture, WithoutAnAdvertManagerTheBannerStepsAreSkipped) {
   Waypoint({0, 0, 0});
   Waypoint({0, 0, 5});
   Controller();
-  Frame(2);
-  EXPECT_EQ(LogCount("Disable banner"), 0u);  // no advert manager: the ride runs as usual
-  EXPECT_EQ(gc->destPoint, 1);
+  ASSERT_EQ(AdManager::instance, nullptr);
+  Frame(10);
+  EXPECT_EQ(LogCount("Disable banner"), 0u);
+  EXPECT_GT(PlayerPosition().z, 0.5f);
+}
 
-  bool bannerShown = true;
-  int hides = 0;
-  GameController::adManagerBanner = {[&] { return bannerShown; }, [&] {
-                                       bannerShown = false;
-                                       ++hides;
-                                     }};
+TEST_F(RideFixture, TheMenusBannerIsHiddenOnTheLevelsFirstFrame) {
+  auto* network = LocalAdNetwork::Install(engine, {false, "", true});
+  engine.CreateGameObject("Managers")->AddComponent<AdManager>();
+  Frame();  // the network starts loading
+  AdManager::instance->ShowBanner();
+  ASSERT_TRUE(RunUntil([&] { return network->bannerVisible(); }, 5));
+
+  Waypoint({0, 0, 0});
+  Waypoint({0, 0, 5});
+  Controller();
   Frame();
-  EXPECT_EQ(LogCount("Disable banner"), 1u);
-  EXPECT_EQ(hides, 1);
-  Frame(3);
-  EXPECT_EQ(LogCount("Disable banner"), 1u);
-  bannerShown = true;  // the banner comes back: hidden again
+  EXPECT_FALSE(network->bannerVisible());
+  // Hidden, the banner stays loaded and so still reads active: every frame hides it again.
+  EXPECT_GE(LogCount("Disable banner"), 1u);
   Frame();
-  EXPECT_EQ(LogCount("Disable banner"), 2u);
+  EXPECT_FALSE(network->bannerVisible());
+  EXPECT_EQ(gc->destPoint, 1);
 }
 
 // A component that runs the nearest-enemy turn as its own routine, as the shoot button does.
@@ -268,6 +278,7 @@ struct NearestTurnCase {
   int enemies;
   bool turns;
 };
+void PrintTo(const NearestTurnCase& c, std::ostream* os) { *os << c.name; }
 
 class NearestEnemyTurnTest : public RideFixture, public ::testing::WithParamInterface<NearestTurnCase> {};
 

@@ -17,6 +17,7 @@ struct NearestCase {
   std::vector<Member> group;
   int expected;  // index in the group, -1 for none
 };
+void PrintTo(const NearestCase& c, std::ostream* os) { *os << c.name; }
 
 class NearestEnemyTest : public RideFixture, public ::testing::WithParamInterface<NearestCase> {};
 

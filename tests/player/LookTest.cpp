@@ -14,6 +14,7 @@ struct DragCase {
   float yaw;     // expected body turn, degrees (right positive)
   float pitch;   // expected camera tilt, degrees (down positive)
 };
+void PrintTo(const DragCase& c, std::ostream* os) { *os << c.name; }
 
 class DragTest : public LookFixture, public ::testing::WithParamInterface<DragCase> {};
 
@@ -56,6 +57,7 @@ struct ClampCase {
   bool clamp;
   float minimumX, maximumX;
 };
+void PrintTo(const ClampCase& c, std::ostream* os) { *os << c.name; }
 
 class ClampTest : public LookFixture, public ::testing::WithParamInterface<ClampCase> {};
 

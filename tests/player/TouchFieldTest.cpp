@@ -41,6 +41,7 @@ struct PointerCase {
   int fingers;        // touches on the screen
   bool followsMouse;  // otherwise the touch at index pointerId
 };
+void PrintTo(const PointerCase& c, std::ostream* os) { *os << c.name; }
 
 class PointerTest : public LookFixture, public ::testing::WithParamInterface<PointerCase> {};
 
