@@ -98,8 +98,8 @@ TEST(AdManagerRun, TheBannerShowsAtTheFirstHalfSecondCheckAfterItIsReady) {
   // A fresh run: the menu asks for the banner before the network has loaded.
   Engine e;
   auto* network = LocalAdNetwork::Install(e, {false, "", true});
-  e.CreateGameObject("Managers")->AddComponent<AdManager>();
-  ASSERT_NE(AdManager::instance, nullptr) << "a new game starts without the last one's manager";
+  AdManager* manager = e.CreateGameObject("Managers")->AddComponent<AdManager>();
+  ASSERT_EQ(AdManager::instance, manager) << "a new game starts without the last one's manager";
   e.Tick(ServicesTest::kDt);  // first frame: the network is initialised and starts loading
   const double readyAt = e.time.unscaledTime + LocalAdNetwork::LOAD_SECONDS;
   while (e.time.unscaledTime < 0.2) e.Tick(ServicesTest::kDt);

@@ -28,5 +28,8 @@ TEST_F(ServicesTest, TheMenuBringsOneAdManagerAndOnePlayServicesForTheWholeRun) 
   EXPECT_EQ(AdManager::instance, ads0);
   EXPECT_EQ(PlayServices::instance, play0);
   EXPECT_TRUE(games->signedIn());
+  size_t signIns = 0;
+  for (auto& r : games->requests()) signIns += r.kind == LocalGamesService::Request::KIND::authenticate ? 1 : 0;
+  EXPECT_EQ(signIns, 1u) << "the copies that came with the second load never reached the service";
   EXPECT_TRUE(ads->initialized());
 }

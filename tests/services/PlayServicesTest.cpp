@@ -35,7 +35,8 @@ TEST_F(PlayServicesTest, TheFirstFrameConfiguresActivatesAndSignsInOnce) {
   EXPECT_EQ(engine.log.Count("Log In SUCCESSFULL!"), 1u);
   EXPECT_FALSE(engine.log.Contains("Log In FAILED!"));
 
-  Ref<GameObject> copy = Managers();  // the menu scene loaded again
+  Ref<GameObject> copy = engine.CreateGameObject("Managers");  // the menu scene loaded again
+  copy->AddComponent<PlayServices>();
   Run(5);
   EXPECT_FALSE(copy) << "the copy is gone";
   EXPECT_NE(PlayServices::instance, nullptr);

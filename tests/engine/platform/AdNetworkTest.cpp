@@ -105,7 +105,8 @@ TEST(AdNetwork, AFullScreenAdvertEndsAsItsButtonsAllowAndReportsInALaterFrame) {
     EXPECT_EQ(rig.recorder.Starting("started"), std::vector<std::string>{std::string("started ") + c.placement});
     int64_t pressFrame = 0;
     for (const Step& s : c.steps) {
-      while (n.advert()->elapsed < s.at) rig.Frame();
+      while (n.advert() && n.advert()->elapsed < s.at) rig.Frame();
+      ASSERT_TRUE(n.ShowingFullScreen()) << "ended early, before " << s.at;
       bool taken = s.press == PRESS::skip ? n.PressSkip() : n.PressClose();
       EXPECT_EQ(taken, s.taken) << "at " << s.at;
       pressFrame = rig.engine.time.frameCount;
@@ -152,6 +153,33 @@ TEST(AdNetwork, AShowThatCannotPlayFailsInTheNextFrameWithAnError) {
     EXPECT_EQ(rig.recorder.events[0].rfind("error Show failed", 0), 0u) << rig.recorder.events[0];
     EXPECT_EQ(rig.recorder.events[1], std::string("finished ") + c.placement + " failed");
   }
+}
+
+TEST(AdNetwork, AnAnswerNeverArrivesInTheFrameItWasAskedFor) {
+  // A UI button clicked in the input step, before the network's own step of that frame.
+  struct ClickingService : EngineService {
+    using EngineService::EngineService;
+    void PollInput() override {
+      if (engine.time.frameCount == askIn) engine.GetService<LocalAdNetwork>()->Show("video");
+    }
+    int64_t askIn = -1;
+  };
+  Engine e;
+  auto* clicker = e.AddService<ClickingService>();
+  LocalAdNetwork& n = *LocalAdNetwork::Install(e, {false, "", true});
+  AdRecorder r(e);
+  n.AddListener(&r);
+  n.Initialize(kGameId, true);
+  RunFor(e, LocalAdNetwork::LOAD_SECONDS);
+  r.events.clear();
+  r.frames.clear();
+  clicker->askIn = e.time.frameCount + 1;
+  e.Tick(kDt);
+  EXPECT_TRUE(n.ShowingFullScreen());
+  EXPECT_TRUE(r.events.empty()) << "not in the frame of the click";
+  e.Tick(kDt);
+  ASSERT_EQ(r.events, std::vector<std::string>{"started video"});
+  EXPECT_EQ(r.frames[0], clicker->askIn + 1);
 }
 
 TEST(AdNetwork, ASecondAdvertWhileOneShowsFailsAndTheFirstGoesOn) {
