@@ -1,6 +1,8 @@
 // A stop's enemy group: the nearest living enemy, waking, counting down and clearing away.
 #include "RideFixture.h"
 
+#include "enemies/EnemyBehaviour.h"
+
 using namespace velmora;
 using namespace velmora::test;
 
@@ -105,6 +107,30 @@ TEST_F(RideFixture, AnIgnoreLockGroupResumesTheRideWhereverItIsWhenItsLastEnemyD
   EXPECT_EQ(gc->movementState, STATE::move);
   RunSeconds(0.5f);
   EXPECT_GT(PlayerPosition().z, 2.5f);
+}
+
+}  // namespace
+
+namespace {
+
+// The game's own enemies as a group: the waypoint wakes them and reads their distance and
+// health through the same interface as the stand-ins above.
+TEST_F(RideFixture, AGroupOfEnemyBehavioursIsWokenAndTheNearestLivingOneChosen) {
+  GameObject* stopObject = engine.CreateGameObject("Stop", &path->transform);
+  std::vector<EnemyBehaviour*> enemies;
+  for (int i = 0; i < 3; ++i)
+    enemies.push_back(engine.CreateGameObject("Zombie" + std::to_string(i), &stopObject->transform)
+                          ->AddComponent<EnemyBehaviour>());
+  auto* stop = stopObject->AddComponent<WaypointBehaviour>();
+  ASSERT_EQ(stop->childCount, 3);
+
+  stop->ActivateEnemies();
+  for (auto* e : enemies) EXPECT_EQ(e->state, EnemyBehaviour::ENEMY_STATE::chasing);
+  enemies[0]->playerDistance = 9;
+  enemies[1]->playerDistance = 2;
+  enemies[1]->health = 0;  // nearest, but dead
+  enemies[2]->playerDistance = 4;
+  EXPECT_EQ(stop->GetNearestEnemy(), enemies[2]->gameObject);
 }
 
 }  // namespace
