@@ -1,5 +1,7 @@
 #include "engine/ui/EventSystemService.h"
 
+#include "engine/platform/PlatformOverlay.h"
+
 #include <vector>
 
 #include "engine/core/Engine.h"
@@ -146,6 +148,16 @@ void EventSystemService::Process(PointerState& st, Vector2 position, bool began,
 }
 
 void EventSystemService::PollInput() {
+  // While an advert or a games-service screen covers the game, taps belong to that screen:
+  // presses under way are cancelled and nothing new reaches the game's interface.
+  if (PlatformOverlay::CoversScreen(engine)) {
+    for (auto& [id, st] : pointers_) {
+      if (st.pressed) Release(st, nullptr, true);
+      Hover(st, nullptr);
+    }
+    pointers_.clear();
+    return;
+  }
   std::vector<int> seen;
   for (const Touch& t : Input::touches()) {
     auto [it, fresh] = pointers_.try_emplace(t.fingerId);

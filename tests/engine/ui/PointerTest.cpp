@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "UiFixture.h"
+#include "engine/platform/LocalAdNetwork.h"
 #include "engine/ui/Text.h"
 
 using namespace velmora;
@@ -184,4 +185,29 @@ TEST_F(PointerTest, DestroyingTheButtonInItsOwnClickIsSafe) {
   EXPECT_EQ(receiver->clicks, 1);
   (void)probe;
   EXPECT_EQ(events->Raycast(centre), nullptr);
+}
+
+TEST_F(PointerTest, AnAdvertOverTheGameKeepsTapsFromItsButtons) {
+  PlatformOptions offlineFree{false, "", true};
+  LocalAdNetwork* network = LocalAdNetwork::Install(engine, offlineFree);
+  network->Initialize("1234567", true);
+  for (int i = 0; i < 60; ++i) Frame();  // placements load
+  ScriptedInput::Touch(0, centre);  // a press already under way when the advert covers the game
+  Frame();
+  network->Show("video");
+  Frame();
+  ASSERT_TRUE(network->ShowingFullScreen());
+  ScriptedInput::Release(0);
+  Frame(2);
+  ScriptedInput::Tap(1, centre);
+  Frame(3);
+  EXPECT_EQ(receiver->clicks, 0) << "the advert's screen takes every tap";
+  for (int i = 0; i < 300 && network->ShowingFullScreen(); ++i) {
+    if (network->CanSkip()) network->PressSkip();
+    Frame();
+  }
+  ASSERT_FALSE(network->ShowingFullScreen());
+  ScriptedInput::Tap(0, centre);
+  Frame(3);
+  EXPECT_EQ(receiver->clicks, 1) << "and gives them back when it closes";
 }
