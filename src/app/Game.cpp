@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <fmt/format.h>
 
+#include "enemies/EnemiesComponents.h"
 #include "engine/anim/AnimComponents.h"
 #include "engine/audio/AudioComponents.h"
 #include "engine/audio/AudioService.h"
@@ -48,6 +49,7 @@ void RegisterAllComponents() {
   RegisterServicesComponents();
   RegisterPlayerComponents();
   RegisterLevelComponents();
+  RegisterEnemiesComponents();
 }
 
 Game::Game(CommandLine options) : options_(std::move(options)) {}

@@ -7,6 +7,7 @@
 #include "enemies/EnemyLinker.h"
 #include "enemies/EnemySoundEffectController.h"
 #include "enemies/RotateEnemyScoreText.h"
+#include "enemies/WorldAnchoredLabel.h"
 
 namespace velmora {
 void RegisterEnemiesComponents() {
@@ -17,5 +18,6 @@ void RegisterEnemiesComponents() {
   TypeOf<EnemyLinker>();
   TypeOf<EnemyActivator>();
   TypeOf<RotateEnemyScoreText>();
+  TypeOf<WorldAnchoredLabel>();
 }
 }  // namespace velmora
