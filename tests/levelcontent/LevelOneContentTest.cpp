@@ -1,0 +1,145 @@
+// Level 1's shipped environment and HUD: what the ride, the enemies and the HUD's components
+// rely on. Enemies must be able to walk from where they come to every stop, shots must stop
+// at the walls, and every part of the HUD that code wires to must be where it is expected,
+// with nothing decorative stealing the drag from the look.
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+
+#include "app/Game.h"
+#include "engine/content/Prefab.h"
+#include "engine/core/Engine.h"
+#include "engine/nav/NavMeshService.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/PhysicsService.h"
+#include "engine/render/RenderService.h"
+#include "engine/render/Screen.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/EventSystemService.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+
+using namespace velmora;
+
+namespace {
+
+class LevelOneContent : public ::testing::Test {
+ protected:
+  LevelOneContent() {
+    RenderService::Install(engine);
+    events = EventSystemService::Install(engine);
+    PhysicsService::Install(engine);
+    nav = NavMeshService::Install(engine);
+    RegisterAllComponents();
+  }
+
+  GameObject* Build(const std::string& prefab) {
+    GameObject* go = Instantiate(PrefabRef{PrefabAsset::Load(prefab)});
+    EXPECT_NE(go, nullptr) << prefab;
+    return go;
+  }
+  GameObject* Find(const std::string& path) {
+    GameObject* go = engine.Find(path);
+    EXPECT_NE(go, nullptr) << path;
+    return go;
+  }
+  // The object that takes a press at this screen point (pixels from the bottom-left).
+  GameObject* PressAt(Vector2 p) { return EventSystemService::HandlerFor(events->Raycast(p)); }
+  static Vector2 Centre(GameObject* go) {
+    Rect r = go->GetComponent<RectTransform>()->GetScreenRect();
+    return {r.x + r.width / 2, r.y + r.height / 2};
+  }
+
+  Engine engine;
+  EventSystemService* events = nullptr;
+  NavMeshService* nav = nullptr;
+};
+
+TEST_F(LevelOneContent, EnemiesReachEveryStopFromWhereTheyComeAndShotsStopAtTheWalls) {
+  Build("prefabs/level1_geometry.json");
+  ASSERT_TRUE(nav->Build());
+
+  struct Walk {
+    const char* what;
+    Vector3 from, to;
+  };
+  const Walk walks[] = {
+      {"west alley to the courtyard stop", {-25, 0, 21}, {0, 0, 20}},
+      {"east alley to the courtyard stop", {24, 0, 18}, {0, 0, 20}},
+      {"back street to the courtyard stop", {0, 0, 36}, {0, 0, 20}},
+      {"street behind the start to the courtyard stop", {0, 0, -8}, {0, 0, 20}},
+      {"yard corner round the container stack", {-12, 0, 60}, {6, 0, 50}},
+      {"yard through the warehouse door", {0, 0, 45}, {0, 0, 70}},
+      {"warehouse back to the last stop", {-12, 0, 80}, {0, 0, 80}},
+  };
+  for (const Walk& w : walks) {
+    std::vector<Vector3> corners;
+    EXPECT_TRUE(nav->CalculatePath(w.from, w.to, corners)) << w.what;
+  }
+
+  struct Shot {
+    const char* what;
+    Vector3 from, direction;
+    float within;
+  };
+  const Shot shots[] = {
+      {"courtyard, west side", {0, 1.6f, 25}, {-1, 0, 0}, 16},
+      {"courtyard, east side", {0, 1.6f, 25}, {1, 0, 0}, 16},
+      {"street, left houses", {0, 1.6f, 0}, {-1, 0.2f, 0}, 8},
+      {"yard, the container stack", {0, 1.6f, 44}, {0, 0, 1}, 6},
+      {"warehouse, the rear wall", {0, 1.6f, 80}, {0, 0.3f, 1}, 10},
+      {"warehouse, the roof", {0, 1.6f, 75}, {0, 1, 0}, 8},
+  };
+  for (const Shot& s : shots) {
+    RaycastHit hit;
+    EXPECT_TRUE(Physics::Raycast(Ray(s.from, s.direction.normalized()), s.within, hit)) << s.what;
+  }
+}
+
+TEST_F(LevelOneContent, TheHudHoldsWhatTheGameWiresAndEveryPressOutsideAButtonTurnsTheView) {
+  Build("prefabs/level_hud.json");
+
+  // One bar a point of health and one a bullet; the progress bar fills from the left.
+  EXPECT_EQ(Find("/HUD/Health/HealthBars")->transform.childCount(), 5);
+  EXPECT_EQ(Find("/HUD/Ammo/AmmoBars")->transform.childCount(), 10);
+  auto* fill = Find("/HUD/ProgressBar/Fill")->GetComponent<Image>();
+  ASSERT_NE(fill, nullptr);
+  EXPECT_EQ(fill->imageType, Image::TYPE::filled);
+  EXPECT_EQ(fill->fillMethod, Image::FILL_METHOD::horizontal);
+  EXPECT_NE(Find("/HUD/Health/HealthText")->GetComponent<Component>(), nullptr);
+  auto* flash = Find("/HUD/DamageFlash")->GetComponent<Image>();
+  EXPECT_FALSE(flash->enabled());
+  EXPECT_FALSE(flash->raycastTarget);
+  EXPECT_FALSE(Find("/HUD/ReloadButton")->GetComponent<Button>()->interactable) << "a full magazine";
+  EXPECT_EQ(Find("/HUD/RotateTowardsEnemyButton")->tag, "RotateTowardsEnemyButton");
+
+  // Panels wait, hidden; the revive offer is shown while the end overlay is hidden, so it
+  // must not sit inside it.
+  for (const char* hidden : {"/HUD/PausePanel", "/HUD/EndgameGUI", "/HUD/EndgameGUI/WinPanel",
+                             "/HUD/EndgameGUI/LosePanel", "/HUD/EndgameGUI/LosePanel/ContinueButton",
+                             "/HUD/EndgameGUI/LosePanel/RetryButton", "/HUD/ReviveGUI"})
+    EXPECT_FALSE(Find(hidden)->activeSelf()) << hidden;
+
+  GameObject* touchField = Find("/HUD/TouchField");
+  const std::set<std::string> buttons = {"ShootButton", "ReloadButton", "RotateTowardsEnemyButton", "PauseButton"};
+  EXPECT_EQ(PressAt(Centre(Find("/HUD/ShootButton"))), Find("/HUD/ShootButton"));
+  EXPECT_EQ(PressAt(Centre(Find("/HUD/PauseButton"))), Find("/HUD/PauseButton"));
+  EXPECT_EQ(PressAt({Screen::width / 2.0f, Screen::height / 2.0f}), touchField) << "the crosshair lets it through";
+  for (int gx = 0; gx < 32; ++gx)
+    for (int gy = 0; gy < 18; ++gy) {
+      Vector2 p{(gx + 0.5f) * Screen::width / 32, (gy + 0.5f) * Screen::height / 18};
+      GameObject* taker = PressAt(p);
+      ASSERT_NE(taker, nullptr) << p.x << "," << p.y;
+      EXPECT_TRUE(taker == touchField || buttons.count(taker->name)) << taker->name << " takes " << p.x << "," << p.y;
+    }
+
+  // An open end panel keeps presses off the HUD beneath it.
+  Find("/HUD/EndgameGUI")->SetActive(true);
+  Find("/HUD/EndgameGUI/LosePanel")->SetActive(true);
+  Vector2 onShoot = Centre(Find("/HUD/ShootButton"));
+  EXPECT_EQ(events->Raycast(onShoot), Find("/HUD/EndgameGUI/Dim"));
+  EXPECT_EQ(PressAt(onShoot), nullptr);
+}
+
+}  // namespace
