@@ -4,7 +4,13 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Image.h"
+#include "engine/store/Store.h"
+#include "level/EndgameGUIController.h"
+#include "level/ScoreController.h"
 #include "level/WaypointBehaviour.h"
+#include "player/HealthController.h"
+#include "services/PlayServices.h"
+#include "services/ServiceIds.h"
 #include "player/FirstPersonController.h"
 #include "save/SavedDataManager.h"
 #include "services/AdManager.h"
@@ -31,6 +37,9 @@ void GameController::Describe(TypeBuilder<GameController>& t) {
   t.Operation("ResumeMovement", &GameController::ResumeMovement);
   t.Operation("StopMovementForSeconds", &GameController::StopMovementForSeconds);
   t.Operation("EndLoop", &GameController::EndLoop);
+  t.Operation("WinGame", &GameController::WinGame);
+  t.Operation("LoseGame", &GameController::LoseGame);
+  t.Operation("Revive", &GameController::Revive);
   // Enemies present at load read the difficulty factors on their own first frame.
   t.ExecutionOrder(-1000);
 }
@@ -46,7 +55,7 @@ void GameController::Start() {
   player = e.FindWithTag("Player");
   fps = player ? player->GetComponent<FirstPersonController>() : nullptr;
   savedDataManager = e.FindObjectOfType<SavedDataManager>();
-  // GetControllers (the score and the end panels on this object) arrives with the outcome half.
+  GetControllers();
 
   GetMovementPoints();
   SetSensibility();
@@ -139,19 +148,91 @@ Routine GameController::RotateTowardsNearestEnemy() {
 // ---------------------------------------------------------------- level outcome
 
 void GameController::WinGame() {
-  // Still to come here, first: the win panel. Then the state, as now. Then the level's
-  // achievement, the next level's unlock and the global score.
+  if (endgameGUIController) endgameGUIController->EnableWinPanel();
   movementState = MOVEMENT_STATE::ended;
+  UnlockLevelAchievement();
+  UnlockNextLevel();
+  SaveToGlobalScore();
 }
 
 void GameController::LoseGame() {
-  // Still to come here, first: the lose panel, then its retry button after a revive or its
-  // continue button before one. Then the state, as now.
+  if (endgameGUIController) {
+    endgameGUIController->EnableLosePanel();
+    GameObject* button = hasUsedSecondChance ? endgameGUIController->buttonRetry.get()
+                                             : endgameGUIController->buttonContinue.get();
+    if (button) button->SetActive(true);
+  }
   lastMovementState = movementState;
   movementState = MOVEMENT_STATE::ended;
 }
 
+void GameController::Revive() {
+  hasUsedSecondChance = true;
+  movementState = lastMovementState;
+  if (endgameGUIController) endgameGUIController->DisableAllGUI();
+  Engine& e = gameObject->engine();
+  if (auto* health = e.FindObjectOfType<HealthController>()) {
+    health->InitializeHealth();
+    health->isDead = false;
+  }
+  if (reviveAnimator) reviveAnimator->SetTrigger("show");
+  // The invulnerability runs on the health's own object, so the ride's turns, which stop the
+  // ride's routines, never cut it short.
+  if (player)
+    if (auto* health = player->GetComponent<HealthController>()) health->StartRoutine(health->BecomeInvulnerable());
+}
+
 // ---------------------------------------------------------------- private steps
+
+void GameController::GetControllers() {
+  endgameGUIController = GetComponent<EndgameGUIController>();
+  scoreController = GetComponent<ScoreController>();
+}
+
+// Level b's achievement and its line; a scene that is not a level unlocks nothing.
+void GameController::UnlockLevelAchievement() {
+  struct LevelAchievement {
+    const char* line;
+    const std::string* id;
+  };
+  const LevelAchievement byLevel[] = {
+      {"Finished level 1!", &ServiceIds::achievement_zombie_destroyer},
+      {"Finished level 2!", &ServiceIds::achievement_robot_nightmare},
+      {"Finished level 3!", &ServiceIds::achievement_mutant_slayer},
+      {"Finished level 4!", &ServiceIds::achievement_laboratory_run},
+      {"Finished level 5!", &ServiceIds::achievement_ended_the_nightmare},
+  };
+  int b = gameObject->engine().activeSceneIndex;
+  if (b < 1 || b > 5) return;
+  gameObject->engine().log.Info(byLevel[b - 1].line);
+  if (PlayServices::instance) PlayServices::instance->UnlockAchievement(*byLevel[b - 1].id);
+}
+
+void GameController::UnlockNextLevel() {
+  int b = gameObject->engine().activeSceneIndex;
+  if (b == 5) {
+    AddScoreToLeaderboard();
+    return;
+  }
+  GameStore(gameObject->engine()).SaveBool("unlocked_level" + std::to_string(b - 1), true);
+}
+
+// A level's score counts toward the global score on its first win only.
+void GameController::SaveToGlobalScore() {
+  Store& store = GameStore(gameObject->engine());
+  std::string counted = "score_counted" + std::to_string(gameObject->engine().activeSceneIndex);
+  if (store.Exists(counted)) return;
+  store.SaveBool(counted, true);
+  int32_t global = store.LoadInt("global_score");
+  store.SaveInt("global_score", global + (scoreController ? scoreController->actualScore : 0));
+}
+
+// Runs before this win's own score is added: the last level posts the total of the others.
+void GameController::AddScoreToLeaderboard() {
+  int32_t s = GameStore(gameObject->engine()).LoadInt("global_score");
+  gameObject->engine().log.Info("Saving score to leaderboard! " + std::to_string(s));
+  if (PlayServices::instance) PlayServices::instance->AddScoreToLeaderboard(ServiceIds::leaderboard_velmora_leaderboard, s);
+}
 
 void GameController::SetSensibility() {
   if (!fps || !savedDataManager) return;

@@ -69,18 +69,20 @@ class GameController : public Component {
   Routine RotateTowardsNearestEnemy();
 
   // --- level outcome ---
-  // Winning, losing and the revive come with the score and the end panels. So far only the
-  // ride's own part of a win is here, ending the ride; the win panel, the achievement, the
-  // unlock and the global score are still to be written into this operation.
+  // The level is won: win panel, the ride ends, the level's achievement, the next level
+  // unlocked (the leaderboard after the last one) and the first win's score counted.
   void WinGame();
-  // The player's health is gone. So far only the ride's own part is here: the state is kept
-  // for a revive and the ride ends; the lose panel and its continue or retry button are
-  // still to be written into this operation, before the state.
+  // The player's health is gone: lose panel with continue (before a revive) or retry, and
+  // the ride ends, keeping its state for a revive.
   void LoseGame();
+  // A rewarded advert was watched to the end: the ride picks up where it was, health refilled
+  // and five seconds of invulnerability.
+  void Revive();
 
   static void Describe(TypeBuilder<GameController>& t);
 
  private:
+  void GetControllers();
   void SetSensibility();
   void SetDifficulty();
   void CheckIfBannerActive();
@@ -93,6 +95,10 @@ class GameController : public Component {
   Routine RotateTowardsWaypoint();
   Routine StopMovementRoutine(float secondsToWait);
   void FillProgressBar();
+  void UnlockLevelAchievement();
+  void UnlockNextLevel();
+  void SaveToGlobalScore();
+  void AddScoreToLeaderboard();
 
   // The waypoint at an index of movementPointsList (wrapping), or null.
   WaypointBehaviour* WaypointAt(int32_t index) const;

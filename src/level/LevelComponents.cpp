@@ -1,5 +1,7 @@
 #include "level/LevelComponents.h"
 
+#include "level/ButtonController.h"
+#include "level/EndgameGUIController.h"
 #include "level/GameController.h"
 #include "level/ScoreController.h"
 #include "level/WaypointBehaviour.h"
@@ -9,5 +11,7 @@ void RegisterLevelComponents() {
   TypeOf<GameController>();
   TypeOf<WaypointBehaviour>();
   TypeOf<ScoreController>();
+  TypeOf<EndgameGUIController>();
+  TypeOf<ButtonController>();
 }
 }  // namespace velmora
