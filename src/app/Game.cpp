@@ -165,7 +165,13 @@ void Game::Loop() {
       lastFrame_ = start;
     }
     e.Tick(frameDt);
-    stats_.Add(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+    // The frame's work: the frame cap's sleep is waiting, not work.
+    double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    if (auto* render = e.GetService<RenderService>(); render && !e.options.headless) {
+      ms -= render->lastSleepMilliseconds;
+      renderStats_.Add(render->lastRenderMilliseconds);
+    }
+    stats_.Add(ms);
   }
   if (options_.screenshot) {
     auto* render = e.GetService<RenderService>();
@@ -185,6 +191,10 @@ int Game::Report() {
                                   outcome, engine_->time.frameCount, engine_->time.time, stats_.Percentile(50),
                                   stats_.Percentile(90), stats_.Percentile(99), stats_.Percentile(100))
                           .c_str());
+    if (renderStats_.count())
+      std::printf("%s", fmt::format("render ms p50\t{:.3f}\nrender ms p99\t{:.3f}\n", renderStats_.Percentile(50),
+                                    renderStats_.Percentile(99))
+                            .c_str());
   }
   if (options_.autoplay && options_.level) {
     if (outcome_ == OUTCOME::won) return 0;

@@ -30,7 +30,8 @@ class Game {
 
   CommandLine options_;
   std::unique_ptr<Engine> engine_;
-  FrameStats stats_;
+  FrameStats stats_;        // work per frame, the frame cap's sleep left out
+  FrameStats renderStats_;  // windowed: the render step alone
   OUTCOME outcome_ = OUTCOME::none;
   bool demo_ = false;
   std::optional<std::chrono::steady_clock::time_point> lastFrame_;

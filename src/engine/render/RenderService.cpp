@@ -160,12 +160,15 @@ void RenderService::Render() {
 void RenderService::CapFrameRate() {
   int rate = engine.time.targetFrameRate;
   auto now = std::chrono::steady_clock::now();
+  lastSleepMilliseconds = 0;
   if (rate > 0 && lastFrameEnd_ != std::chrono::steady_clock::time_point{}) {
     auto due = lastFrameEnd_ + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
                                    std::chrono::duration<double>(1.0 / rate));
     if (now < due) {
       std::this_thread::sleep_until(due);
-      now = std::chrono::steady_clock::now();
+      auto woke = std::chrono::steady_clock::now();
+      lastSleepMilliseconds = std::chrono::duration<float, std::milli>(woke - now).count();
+      now = woke;
     }
   }
   lastFrameEnd_ = now;

@@ -58,6 +58,7 @@ class RenderService : public EngineService {
   int framesRendered = 0;
   float lastRenderMilliseconds = 0;  // CPU time of the last Render, swap included, sleep not
   int lastDrawCalls = 0;
+  float lastSleepMilliseconds = 0;  // time the frame cap slept at the end of the last Render
   int lastVisibilityChanges = 0;
 
   void PollInput() override;
