@@ -52,6 +52,31 @@ void RegisterAllComponents() {
   RegisterEnemiesComponents();
 }
 
+// Every service but the window and the store, then the content: shared by the program and
+// the tests that run whole scenes.
+void InstallGameServices(Engine& e, const CommandLine& options) {
+  // Input after the window (it reads the window's events), the event system after input;
+  // agents move before animators advance.
+  InputService::Install(e);
+  EventSystemService::Install(e);
+  AudioService::Install(e);
+  PhysicsService::Install(e);
+  NavMeshService::Install(e);
+  AnimationService::Install(e);
+  FxService::Install(e);
+
+  // The app's accounts at the ad network and the games service, read before anything asks
+  // for an identifier; then the services themselves, failing like a dead network if offline.
+  ServiceSettings::App() = ServiceSettings::LoadFromAssets(e.log);
+  ServiceIds::Apply(ServiceSettings::App(), e.log);
+  PlatformOptions platform{options.offline, options.saveDir.value_or(Store::DefaultSaveDir()), e.options.headless};
+  LocalAdNetwork::Install(e, platform);
+  LocalGamesService::Install(e, platform);
+
+  RegisterAllComponents();
+  SceneLoader::Install(e);
+}
+
 Game::Game(CommandLine options) : options_(std::move(options)) {}
 Game::~Game() = default;
 
@@ -77,26 +102,7 @@ bool Game::SetUpEngine() {
     }
   }
   if (options_.headless) RenderService::Install(e);
-  // Input after the window (it reads the window's events), the event system after input;
-  // agents move before animators advance.
-  InputService::Install(e);
-  EventSystemService::Install(e);
-  AudioService::Install(e);
-  PhysicsService::Install(e);
-  NavMeshService::Install(e);
-  AnimationService::Install(e);
-  FxService::Install(e);
-
-  // The app's accounts at the ad network and the games service, read before anything asks
-  // for an identifier; then the services themselves, failing like a dead network if offline.
-  ServiceSettings::App() = ServiceSettings::LoadFromAssets(e.log);
-  ServiceIds::Apply(ServiceSettings::App(), e.log);
-  PlatformOptions platform{options_.offline, options_.saveDir.value_or(Store::DefaultSaveDir()), e.options.headless};
-  LocalAdNetwork::Install(e, platform);
-  LocalGamesService::Install(e, platform);
-
-  RegisterAllComponents();
-  SceneLoader::Install(e);
+  InstallGameServices(e, options_);
   if (e.buildScenes.empty() || e.buildScenes[0].empty()) {
     std::fprintf(stderr, "velmora: no menu scene (assets/scenes/00_*.json) was found\n");
     return false;

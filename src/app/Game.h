@@ -39,5 +39,8 @@ class Game {
 
 // Registers every component type of the game with the content loader.
 void RegisterAllComponents();
+// Installs input, UI events, audio, physics, navigation, animation, effects and the platform
+// stand-ins on an engine that has its window (or headless twin) and store, then the content.
+void InstallGameServices(Engine& e, const CommandLine& options);
 
 }  // namespace velmora
