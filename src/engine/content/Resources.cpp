@@ -17,23 +17,25 @@ fs::path ExecutableDir() {
   return fs::path(buf).parent_path();
 }
 
-fs::path FindDir(const char* envName, const char* leaf, const char* buildDefault) {
+// `marker` is a folder the content always has, so that a build folder that happens to share
+// the name (a test target called "assets") is not taken for it.
+fs::path FindDir(const char* envName, const char* leaf, const char* marker, const char* buildDefault) {
   if (const char* env = std::getenv(envName); env && *env) return env;
   // An installed or copied build keeps its content beside the executable, or one level up.
   fs::path exe = ExecutableDir();
   for (fs::path p = exe; !p.empty(); p = p.parent_path()) {
-    if (fs::is_directory(p / leaf)) return p / leaf;
+    if (fs::is_directory(p / leaf / marker)) return p / leaf;
     if (p == p.parent_path()) break;
   }
   return buildDefault;
 }
 
 fs::path& AssetsSlot() {
-  static fs::path dir = FindDir("VELMORA_ASSETS_DIR", "assets", VELMORA_DEFAULT_ASSETS_DIR);
+  static fs::path dir = FindDir("VELMORA_ASSETS_DIR", "assets", "scenes", VELMORA_DEFAULT_ASSETS_DIR);
   return dir;
 }
 fs::path& GeneratedSlot() {
-  static fs::path dir = FindDir("VELMORA_GENERATED_DIR", "generated", VELMORA_DEFAULT_GENERATED_DIR);
+  static fs::path dir = FindDir("VELMORA_GENERATED_DIR", "generated", "audio", VELMORA_DEFAULT_GENERATED_DIR);
   return dir;
 }
 
