@@ -68,6 +68,7 @@ TEST_F(LevelOneContent, EnemiesReachEveryStopFromWhereTheyComeAndShotsStopAtTheW
       {"west alley to the courtyard stop", {-25, 0, 21}, {0, 0, 20}},
       {"east alley to the courtyard stop", {24, 0, 18}, {0, 0, 20}},
       {"back street to the courtyard stop", {0, 0, 36}, {0, 0, 20}},
+      {"side passage to the back-street stop", {-12, 0, 39}, {0, 0, 36}},
       {"street behind the start to the courtyard stop", {0, 0, -8}, {0, 0, 20}},
       {"yard corner round the container stack", {-12, 0, 60}, {6, 0, 50}},
       {"yard through the warehouse door", {0, 0, 45}, {0, 0, 70}},
