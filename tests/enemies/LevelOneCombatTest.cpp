@@ -1,0 +1,106 @@
+// Level 1 as the program loads it, for the fight: the HUD's buttons work the weapon, the
+// health shows on the HUD, and the real enemies hurt and die there.
+#include <gtest/gtest.h>
+
+#include "app/CommandLine.h"
+#include "app/Game.h"
+#include "enemies/EnemyBehaviour.h"
+#include "engine/content/Prefab.h"
+#include "engine/content/SceneLoader.h"
+#include "engine/core/Engine.h"
+#include "engine/render/RenderService.h"
+#include "engine/store/Store.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "player/HealthController.h"
+#include "player/ShootingController.h"
+#include "save/SavedDataManager.h"
+
+using namespace velmora;
+
+namespace {
+
+class LevelOneCombat : public ::testing::Test {
+ protected:
+  LevelOneCombat() {
+    RenderService::Install(engine);
+    engine.ProvideAs<Store>(&store);
+    InstallGameServices(engine, CommandLine{});
+    RegisterAllComponents();
+    SceneLoader::Install(engine);
+  }
+  ~LevelOneCombat() override { SavedDataManager::dataManagerInstance = nullptr; }
+
+  void Load() {
+    ASSERT_TRUE(engine.LoadSceneImmediately(1)) << [&] {
+      std::string all;
+      for (auto& l : engine.log.lines()) all += l.text + "\n";
+      return all;
+    }();
+    Frame();
+    player = engine.FindWithTag("Player");
+    health = player->GetComponent<HealthController>();
+    gun = engine.FindObjectOfType<ShootingController>();
+  }
+  void Frame(int n = 1) {
+    for (int i = 0; i < n; ++i) engine.Tick(1 / 30.f);
+  }
+  void Press(const char* path) { engine.Find(path)->GetComponent<Button>()->Press(); }
+  int ActiveChildren(const char* path) {
+    int n = 0;
+    for (Transform* c : engine.Find(path)->transform.children()) n += c->gameObject->activeSelf();
+    return n;
+  }
+  EnemyBehaviour* Zombie(Vector3 offsetFromPlayer) {
+    PrefabRef prefab{PrefabAsset::Load("prefabs/zombie.json")};
+    Vector3 at = player->transform.position() + player->transform.rotation() * offsetFromPlayer;
+    return Instantiate(prefab, at, player->transform.rotation() * Quaternion::Euler(0, 180, 0))
+        ->GetComponent<EnemyBehaviour>();
+  }
+
+  Store store{Store::Memory{}};
+  Engine engine{EngineOptions{}};
+  GameObject* player = nullptr;
+  HealthController* health = nullptr;
+  ShootingController* gun = nullptr;
+};
+
+TEST_F(LevelOneCombat, TheHudButtonsWorkTheWeaponInTheCameraAndKillAZombieAhead) {
+  Load();
+  ASSERT_NE(gun, nullptr);
+  EXPECT_TRUE(gun->transform().IsChildOf(&engine.Find("/Player/Main Camera")->transform));
+  EXPECT_EQ(gun->bulletBars.size(), 10u);
+  EXPECT_FALSE(engine.Find("/HUD/ReloadButton")->GetComponent<Button>()->interactable);
+
+  EnemyBehaviour* zombie = Zombie({0, 0, 6});
+  Frame(10);
+  for (int shot = 1; shot <= 5; ++shot) {
+    Press("/HUD/ShootButton");
+    Frame(10);
+  }
+  EXPECT_EQ(gun->totalBullets, 5);
+  EXPECT_EQ(ActiveChildren("/HUD/Ammo/AmmoBars"), 5);
+  EXPECT_TRUE(engine.Find("/HUD/ReloadButton")->GetComponent<Button>()->interactable);
+  EXPECT_EQ(zombie->state, EnemyBehaviour::ENEMY_STATE::dead) << "five hits kill a zombie on easy";
+
+  Press("/HUD/ReloadButton");
+  EXPECT_EQ(gun->totalBullets, 10);
+  EXPECT_EQ(ActiveChildren("/HUD/Ammo/AmmoBars"), 10);
+}
+
+TEST_F(LevelOneCombat, AZombieAtThePlayersSideHurtsAndTheHudShowsIt) {
+  Load();
+  ASSERT_NE(health, nullptr);
+  auto* text = engine.Find("/HUD/Health/HealthText")->GetComponent<Text>();
+  EXPECT_EQ(text->text, "500");
+  EXPECT_EQ(ActiveChildren("/HUD/Health/HealthBars"), 5);
+  Zombie({0, 0, 1.4f});
+  for (int i = 0; i < 45 && health->totalHealth == 5; ++i) Frame();
+  EXPECT_EQ(health->totalHealth, 4);
+  EXPECT_EQ(text->text, "400");
+  EXPECT_EQ(ActiveChildren("/HUD/Health/HealthBars"), 4);
+  EXPECT_TRUE(engine.Find("/HUD/DamageFlash")->GetComponent<Image>()->enabled());
+}
+
+}  // namespace
