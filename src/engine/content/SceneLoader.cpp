@@ -170,6 +170,13 @@ GameObject* SceneLoader::BuildObject(const json& desc, Transform* parent, LoadCo
       auto si = ctx.Push("/" + std::to_string(i));
       if (!ov[i].is_object() || !ov[i].contains("path") || !ov[i]["path"].is_string())
         ctx.Fail("an override needs a \"path\" string");
+      static const std::vector<std::string> kOverrideKeys = {"path",     "name",  "tag",        "layer",   "active",
+                                                             "position", "rotation", "scale", "components", "$comment"};
+      for (auto& [key, _] : ov[i].items())
+        if (std::find(kOverrideKeys.begin(), kOverrideKeys.end(), key) == kOverrideKeys.end()) {
+          auto sk = ctx.Push("/" + key);
+          ctx.Fail("unknown override key \"" + key + "\"");
+        }
       std::string p = ov[i]["path"].get<std::string>();
       Transform* t = go->transform.Find(p);
       if (!t) ctx.Fail("the prefab has no child \"" + p + "\"");
@@ -179,6 +186,12 @@ GameObject* SceneLoader::BuildObject(const json& desc, Transform* parent, LoadCo
       if (ov[i].contains("components")) {
         auto sc = ctx.Push("/components");
         ApplyComponents(*t->gameObject, ov[i]["components"], ctx, true);
+      }
+      if (ov[i].contains("active")) {
+        auto sa = ctx.Push("/active");
+        bool active = true;
+        ReadField(ov[i]["active"], active, ctx);
+        t->gameObject->SetActive(active);
       }
       ctx.currentObject = saved;
     }

@@ -79,14 +79,15 @@ TEST_F(ContentTest, SceneWithPrefabOverridesAndReferencesLoads) {
   std::string prefab = Write("prefabs/" + Unique("crate"), R"({
     "name": "Crate", "tag": "Enemy",
     "components": [ { "type": "TestCrate", "hits": 2, "label": "base" } ],
-    "children": [ { "name": "Lid", "position": [0, 1, 0] } ] })");
+    "children": [ { "name": "Lid", "position": [0, 1, 0] }, { "name": "Hidden", "active": false } ] })");
   std::string scene = Write("scenes/" + Unique("s"), R"({ "name": "Test", "objects": [
     { "name": "Target" },
     { "name": "Path", "children": [
       { "prefab": ")" + prefab + R"(", "name": "Box", "position": [1, 2, 3],
         "components": [ { "type": "TestCrate", "hits": 5, "mood": "angry", "partner": { "ref": "/Target" },
                           "spawn": ")" + prefab + R"(" } ],
-        "overrides": [ { "path": "Lid", "position": [0, 3, 0] } ] } ] } ] })");
+        "overrides": [ { "path": "Lid", "position": [0, 3, 0], "active": false },
+                       { "path": "Hidden", "active": true } ] } ] } ] })");
   std::string error;
   ASSERT_TRUE(SceneLoader::LoadScene(engine, "scenes/" + fs::path(scene).filename().string(), &error)) << error;
   GameObject* box = engine.Find("/Path/Box");
@@ -101,7 +102,9 @@ TEST_F(ContentTest, SceneWithPrefabOverridesAndReferencesLoads) {
   EXPECT_EQ(crate->awakeSawHits, 5) << "Awake runs after every field is read";
   EXPECT_TRUE(crate->partnerAtAwake) << "and after references are resolved";
   EXPECT_FLOAT_EQ(box->transform.position().y, 2);
-  ASSERT_EQ(box->transform.childCount(), 1);
+  ASSERT_EQ(box->transform.childCount(), 2);
+  EXPECT_FALSE(box->transform.GetChild(0)->gameObject->activeSelf()) << "an override can hide a child";
+  EXPECT_TRUE(box->transform.GetChild(1)->gameObject->activeSelf()) << "and show one";
   EXPECT_FLOAT_EQ(box->transform.GetChild(0)->localPosition.y, 3) << "override of a prefab child";
 
   GameObject* copy = Instantiate(crate->spawn, Vector3(0, 0, 9), Quaternion::identity());
@@ -129,9 +132,12 @@ TEST_F(ContentTest, ContentErrorsNameFileJsonPathAndReason) {
       {"dangling reference",
        R"({ "objects": [ { "components": [ { "type": "TestCrate", "partner": { "ref": "/Ghost" } } ] } ] })",
        "/objects/0/components/0/partner", "/Ghost"},
+      {"unknown override key", R"({ "objects": [ { "prefab": "prefabs/ov.json", "overrides": [ { "path": ".", "actve": false } ] } ] })",
+       "/objects/0/overrides/0/actve", "unknown override key"},
       {"missing prefab", R"({ "objects": [ { "prefab": "prefabs/none.json" } ] })", "/objects/0/prefab",
        "prefabs/none.json"},
   };
+  Write("prefabs/ov.json", R"({ "name": "A" })");
   for (const Case& c : cases) {
     std::string rel = Write("scenes/" + Unique("bad"), c.json);
     std::string error;
