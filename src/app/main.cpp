@@ -1,11 +1,17 @@
 // velmora: the game, its headless twin for tests and the bot, and the content checker.
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "app/CommandLine.h"
 #include "app/Game.h"
+#include "engine/anim/AnimatorController.h"
+#include "engine/content/ContentError.h"
+#include "engine/content/Resources.h"
 #include "engine/content/SceneLoader.h"
+#include "engine/core/Log.h"
+#include "engine/platform/ServiceSettings.h"
 #include "engine/store/Store.h"
 
 using namespace velmora;
@@ -28,6 +34,20 @@ int main(int argc, char** argv) {
   if (options->checkContent) {
     RegisterAllComponents();
     auto errors = SceneLoader::CheckAllContent();
+    // Animator controllers that no prefab names yet, and the service account settings.
+    std::error_code ec;
+    for (auto& entry : std::filesystem::directory_iterator(Resources::AssetsDir() / "animators", ec)) {
+      if (entry.path().extension() != ".json") continue;
+      try {
+        AnimatorController::Load("animators/" + entry.path().filename().string());
+      } catch (const ContentError& e) {
+        errors.push_back(e.what());
+      }
+    }
+    Log settingsLog;
+    ServiceSettings::Load(Resources::AssetsDir() / "services.json", settingsLog);
+    for (auto& line : settingsLog.lines())
+      if (line.level == Log::Level::Error) errors.push_back(line.text);
     for (auto& e : errors) std::fprintf(stderr, "%s\n", e.c_str());
     if (errors.empty()) std::printf("content ok\n");
     return errors.empty() ? 0 : 1;
