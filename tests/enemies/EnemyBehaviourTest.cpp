@@ -2,6 +2,7 @@
 // dying and reporting, sinking away, and what difficulty, jail, sight and the flags change.
 #include "EnemyFixture.h"
 #include "engine/physics/Physics.h"
+#include "engine/ui/RectTransform.h"
 
 using namespace velmora;
 using namespace velmora::test;
@@ -359,6 +360,31 @@ TEST_F(EnemyFixture, ALastLevelEnemyNeverStrikesAndIdlesRestlessly) {
   EXPECT_EQ(zombie->state, STATE::attacking);
   EXPECT_EQ(Played("SFX/zombie_attack"), 0u);
   EXPECT_EQ(health->totalHealth, 5);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(EnemyFixture, TheFloatingScoreTextFacesThePlayerAndSitsOverTheEnemysHead) {
+  EnemyBehaviour* zombie = Spawn("zombie", {3, 0, 8});
+  Frame();
+  Kill(zombie);
+  Frame(3);
+  Transform& canvas = zombie->scoreCanvasAnimator->transform();
+  Vector3 toPlayer = (player->transform.position() - canvas.position()).normalized();
+  EXPECT_NEAR(Vector3::Dot(canvas.forward(), toPlayer), 1, 1e-4f);
+
+  auto* label = zombie->scoreText->GetComponent<RectTransform>();
+  ASSERT_TRUE(zombie->scoreText->gameObject->activeInHierarchy());
+  Vector3 head = camera->WorldToScreenPoint(canvas.position());
+  Vector2 at = label->GetScreenRect().center();
+  EXPECT_NEAR(at.x, head.x, 1);
+  EXPECT_NEAR(at.y, head.y, 1);
+
+  player->transform.SetRotation(Quaternion::Euler(0, 180, 0));
+  Frame();
+  EXPECT_FALSE(zombie->scoreText->enabled()) << "nothing is drawn for a point behind the camera";
 }
 
 }  // namespace
