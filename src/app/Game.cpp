@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <fmt/format.h>
 
+#include "app/AutoplayBot.h"
 #include "enemies/EnemiesComponents.h"
 #include "engine/anim/AnimComponents.h"
 #include "engine/audio/AudioComponents.h"
@@ -29,6 +30,7 @@
 #include "engine/render/RenderService.h"
 #include "engine/store/StoreService.h"
 #include "level/LevelComponents.h"
+#include "level/ScoreController.h"
 #include "player/PlayerComponents.h"
 #include "save/SaveComponents.h"
 #include "services/ServiceIds.h"
@@ -149,7 +151,16 @@ void Game::Loop() {
   Engine& e = *engine_;
   const float dt = options_.dt.value_or(1.0f / 30.0f);
   using Clock = std::chrono::steady_clock;
+  if (options_.autoplay) bot_ = std::make_unique<AutoplayBot>(e, options_.level.has_value());
   for (;;) {
+    if (bot_) {
+      // The bot acts on what the last frame showed; a --level run ends when it sees the outcome.
+      bot_->BeforeFrame();
+      if (options_.level && bot_->levelEnd() != AutoplayBot::LEVEL_END::none) {
+        outcome_ = bot_->levelEnd() == AutoplayBot::LEVEL_END::won ? OUTCOME::won : OUTCOME::lost;
+        break;
+      }
+    }
     if (options_.frames && e.time.frameCount >= *options_.frames) {
       outcome_ = OUTCOME::outOfTime;
       break;
@@ -197,6 +208,13 @@ int Game::Report() {
                                   outcome, engine_->time.frameCount, engine_->time.time, stats_.Percentile(50),
                                   stats_.Percentile(90), stats_.Percentile(99), stats_.Percentile(100))
                           .c_str());
+    if (auto* score = engine_->FindObjectOfType<ScoreController>())
+      std::printf("%s", fmt::format("score\t{}\nenemies defeated\t{}\n", score->actualScore, score->enemiesDefeated)
+                            .c_str());
+    if (bot_)
+      std::printf("%s", fmt::format("shots tapped\t{}\nreloads tapped\t{}\nadverts watched\t{}\n", bot_->shotsTapped,
+                                    bot_->reloadsTapped, bot_->advertsWatched)
+                            .c_str());
     if (renderStats_.count())
       std::printf("%s", fmt::format("render ms p50\t{:.3f}\nrender ms p99\t{:.3f}\n", renderStats_.Percentile(50),
                                     renderStats_.Percentile(99))

@@ -9,6 +9,7 @@
 
 namespace velmora {
 
+class AutoplayBot;
 class Engine;
 
 // One run of the program: sets up the engine and its services for the command line, loads
@@ -30,6 +31,7 @@ class Game {
 
   CommandLine options_;
   std::unique_ptr<Engine> engine_;
+  std::unique_ptr<AutoplayBot> bot_;  // --autoplay: plays before each frame
   FrameStats stats_;        // work per frame, the frame cap's sleep left out
   FrameStats renderStats_;  // windowed: the render step alone
   OUTCOME outcome_ = OUTCOME::none;

@@ -1,0 +1,471 @@
+#include "app/AutoplayBot.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+
+#include "enemies/BulletBehaviour.h"
+#include "enemies/EnemyBehaviour.h"
+#include "engine/core/Engine.h"
+#include "engine/input/Input.h"
+#include "engine/input/ScriptedInput.h"
+#include "engine/math/Mathf.h"
+#include "engine/math/Quaternion.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
+#include "engine/platform/LocalAdNetwork.h"
+#include "engine/render/Camera.h"
+#include "engine/render/RenderService.h"
+#include "engine/render/Screen.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/EventSystemService.h"
+#include "engine/ui/RectTransform.h"
+#include "frontend/LevelLoader.h"
+#include "level/EndgameGUIController.h"
+#include "level/GameController.h"
+#include "player/FirstPersonController.h"
+#include "player/FixedTouchField.h"
+#include "player/ShootingController.h"
+#include "player/VirtualInputController.h"
+
+namespace velmora {
+
+namespace {
+
+// Two fingers, as a player holds a phone: the left thumb drags the look area, the right one
+// taps. The drag finger always goes down first: the look area reads its finger by its place
+// in the list of touches, so it must be the first one on the screen.
+constexpr int kDragFinger = 0;
+constexpr int kTapFinger = 1;
+
+constexpr float kAimGain = 0.5f;               // share of the remaining turn made per frame
+constexpr float kFingerSpeed = 2.5f;           // fastest drag, screen heights per second
+constexpr float kScreenMargin = 0.04f;         // fingers keep this share of the height off the edges
+constexpr float kProjectileRange = 15;         // world units: a projectile closer than this comes first
+constexpr float kCloseThreat = 10;             // world units: an enemy this near leaves no time to top up
+constexpr float kKeepTargetMargin = 1.5f;      // world units a new enemy must be nearer by to take over
+constexpr float kIdleStopSeconds = 2;          // a stop with nobody awake this long: shoot whoever is there
+constexpr double kPanelPause = 0.5;            // unscaled seconds between two presses on panels
+constexpr double kRetryOnlySettle = 1.0;       // unscaled seconds the retry-only lose panel must hold
+constexpr int kLowMagazine = 5;
+
+Vector2 ScreenCentreOf(const RectTransform& rt) {
+  Rect r = rt.GetScreenRect();
+  return r.center();
+}
+
+bool Alive(const EnemyBehaviour& e) {
+  return e.health >= 1 && e.state != EnemyBehaviour::ENEMY_STATE::dead && e.gameObject->activeInHierarchy();
+}
+
+// Where a shot must go to hit the body: the middle of its collider.
+Vector3 AimPointOf(const GameObject& go) {
+  if (auto* c = go.GetComponent<Collider>()) return go.transform.TransformPoint(c->center);
+  return go.transform.position() + Vector3::up();
+}
+
+// The first shown, pressable button bound to `operation` (under `within`, when given).
+Button* ButtonFor(Engine& e, const char* operation, GameObject* within = nullptr) {
+  for (Button* b : e.FindObjectsOfType<Button>()) {
+    if (!b->IsInteractable()) continue;
+    if (within && !b->gameObject->transform.IsChildOf(&within->transform)) continue;
+    for (const auto& call : b->onClick.calls)
+      if (call.operation == operation) return b;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+AutoplayBot::AutoplayBot(Engine& engine, bool stopAtLevelEnd) : engine_(engine), stopAtLevelEnd_(stopAtLevelEnd) {
+  if (const char* dir = std::getenv("VELMORA_AUTOPLAY_SHOTS"); dir && *dir) shotsDir_ = dir;
+}
+
+void AutoplayBot::BeforeFrame() {
+  FindLevel();
+  if (HandleAdvert()) return;
+  if (HandleLoading()) return;
+  if (HandleMenu()) return;
+  if (HandleEndPanels()) return;
+  Fight();
+}
+
+void AutoplayBot::FindLevel() {
+  if (sceneLoadsSeen_ == engine_.sceneLoads && level_.game) return;
+  if (sceneLoadsSeen_ != engine_.sceneLoads) {
+    // A new scene: its fingers, memories and outcome start afresh. The old look area went
+    // with its scene, so the drag finger is lifted.
+    sceneLoadsSeen_ = engine_.sceneLoads;
+    ReleaseDrag();
+    levelEnd_ = LEVEL_END::none;
+    reviveWatched_ = false;
+    endPanelSince_ = -1;
+    noticed_.clear();
+    current_ = {};
+    shootStateSince_ = -1;
+  }
+  level_ = {};
+  GameController* game = engine_.FindObjectOfType<GameController>();
+  if (!game) return;
+  level_.game = game;
+  level_.panels = game->GetComponent<EndgameGUIController>();
+  level_.gun = engine_.FindObjectOfType<ShootingController>();
+  if (GameObject* player = engine_.FindWithTag("Player")) {
+    level_.look = player->GetComponent<FirstPersonController>();
+    if (auto* relay = player->GetComponent<VirtualInputController>()) level_.field = relay->TouchField;
+  }
+}
+
+// A full-screen advert covers everything: wait for it to finish and close it, as a player
+// who wants the reward does (the plain video's early skip is left alone too).
+bool AutoplayBot::HandleAdvert() {
+  auto* network = engine_.GetService<LocalAdNetwork>();
+  if (!network || !network->ShowingFullScreen()) return false;
+  ReleaseDrag();
+  endPanelSince_ = -1;
+  if (network->advert()->elapsed > 1) Snapshot("advert");
+  if (network->CanClose()) {
+    Snapshot("advert_finished");
+    OverlayRect close = network->CurrentLayout().close;
+    // The overlay measures from the top-left corner; touches from the bottom-left.
+    TapScreen({close.x + close.width / 2, static_cast<float>(Screen::height) - (close.y + close.height / 2)});
+  }
+  return true;
+}
+
+bool AutoplayBot::HandleLoading() {
+  LevelLoader* loader = LevelLoader::instance;
+  if (!loader || !loader->loadingSprite || !loader->loadingSprite->activeInHierarchy()) return false;
+  ReleaseDrag();
+  Snapshot("loading");
+  return true;
+}
+
+// Without a level of its own (a run from the menu), the bot picks a level like a player.
+bool AutoplayBot::HandleMenu() {
+  if (level_.game) return false;
+  ReleaseDrag();
+  if (stopAtLevelEnd_) return true;  // a --level run loads its level itself
+  double now = engine_.time.unscaledTime;
+  if (lastPanelTap_ >= 0 && now - lastPanelTap_ < 2 * kPanelPause) return true;
+  if (Tap(ButtonFor(engine_, "GoToLevel"))) lastPanelTap_ = now;
+  return true;
+}
+
+bool AutoplayBot::HandleEndPanels() {
+  GameController* game = level_.game;
+  EndgameGUIController* panels = level_.panels;
+  if (!game || !panels) return false;
+  const bool won = Shown(panels->winPanel);
+  const bool lost = Shown(panels->losePanel);
+  const bool offer = Shown(panels->reviveGUI);
+  if (!won && !lost && !offer) {
+    endPanelSince_ = -1;
+    return false;
+  }
+  ReleaseDrag();
+  const double now = engine_.time.unscaledTime;
+  const bool pressAllowed = lastPanelTap_ < 0 || now - lastPanelTap_ >= kPanelPause;
+  auto press = [&](Button* b) {
+    if (pressAllowed && Tap(b)) {
+      lastPanelTap_ = now;
+      return true;
+    }
+    return false;
+  };
+
+  if (won) {
+    Snapshot("win_panel");
+    levelEnd_ = LEVEL_END::won;
+    if (!stopAtLevelEnd_) press(ButtonFor(engine_, "NextLevel", panels->winPanel));
+    return true;
+  }
+  if (offer) {
+    Snapshot("revive_offer");
+    if (!reviveWatched_) {
+      if (press(ButtonFor(engine_, "ShowRewardedAd", panels->reviveGUI))) {
+        reviveWatched_ = true;
+        ++advertsWatched;
+      }
+    } else {
+      press(ButtonFor(engine_, "DisableReviveGUI", panels->reviveGUI));
+    }
+    return true;
+  }
+  // Lost.
+  Snapshot("lose_panel");
+  if (Shown(panels->buttonContinue) && !reviveWatched_) {
+    endPanelSince_ = -1;
+    if (panels->buttonContinue) press(panels->buttonContinue->GetComponent<Button>());
+    return true;
+  }
+  // Only retry is left, or the advert has just closed and its revive is on the way: the run is
+  // lost once the panel has stayed.
+  if (endPanelSince_ < 0) endPanelSince_ = now;
+  if (now - endPanelSince_ < kRetryOnlySettle) return true;
+  levelEnd_ = LEVEL_END::lost;
+  if (!stopAtLevelEnd_) {
+    Button* retry = panels->buttonRetry ? panels->buttonRetry->GetComponent<Button>() : nullptr;
+    if (press(retry ? retry : ButtonFor(engine_, "RetryLevel", panels->losePanel))) ++retriesTapped;
+  }
+  return true;
+}
+
+void AutoplayBot::Fight() {
+  GameController* game = level_.game;
+  FirstPersonController* look = level_.look;
+  if (!game || !look || !look->m_Camera) return;
+  levelEnd_ = LEVEL_END::none;
+  endPanelSince_ = -1;
+  if (game->movementState == GameController::MOVEMENT_STATE::ended) {
+    ReleaseDrag();
+    return;
+  }
+  if (game->movementState == GameController::MOVEMENT_STATE::shoot) {
+    if (shootStateSince_ < 0) shootStateSince_ = engine_.time.time;
+  } else {
+    shootStateSince_ = -1;
+  }
+
+  Target target;
+  const bool hasTarget = ChooseTarget(target);
+  float distance = hasTarget ? Vector3::Distance(target.point, look->m_Camera->gameObject->transform.position())
+                             : std::numeric_limits<float>::infinity();
+  float yaw = 0, pitch = 0;
+  // While the ride turns the view itself the look area does nothing; the finger rests.
+  if (hasTarget && look->canRotate && AimError(target, yaw, pitch)) {
+    const MouseLook& m = look->m_MouseLook;
+    Vector2 pixels(std::abs(m.XSensitivity) > 1e-4f ? yaw / m.XSensitivity : 0,
+                   std::abs(m.YSensitivity) > 1e-4f ? -pitch / m.YSensitivity : 0);
+    Drag(pixels);
+  } else if (!hasTarget) {
+    ReleaseDrag();
+  }
+
+  ShootingController* gun = level_.gun;
+  if (gun && hasTarget && gun->totalBullets > 0 && !gun->isReloading && engine_.time.time >= nextShotTap_ &&
+      CrosshairOnTarget()) {
+    if (Tap(gun->shootButton)) {
+      ++shotsTapped;
+      // A tap sooner than the weapon's rate would be wasted.
+      nextShotTap_ = engine_.time.time + gun->fireRate + engine_.time.deltaTime;
+    }
+  }
+  Reload(hasTarget, hasTarget && (target.projectile || distance < kCloseThreat));
+}
+
+bool AutoplayBot::ChooseTarget(Target& out) {
+  FirstPersonController* look = level_.look;
+  Vector3 eye = look->m_Camera->gameObject->transform.position();
+
+  // An incoming projectile first: one shot stops it.
+  BulletBehaviour* nearestShot = nullptr;
+  float shotDistance = kProjectileRange;
+  for (BulletBehaviour* b : engine_.FindObjectsOfType<BulletBehaviour>()) {
+    if (b->bulletHealth <= 0) continue;
+    float d = Vector3::Distance(eye, b->gameObject->transform.position());
+    if (d < shotDistance) {
+      shotDistance = d;
+      nearestShot = b;
+    }
+  }
+  if (nearestShot) {
+    current_ = nearestShot->gameObject;
+    out = {current_, AimPointOf(*nearestShot->gameObject), true};
+    return true;
+  }
+
+  // Then the nearest enemy that has come for the player; an enemy once seen awake stays a
+  // target (a robot stands idle after its shot but still has to die for the stop to end).
+  std::vector<EnemyBehaviour*> enemies = engine_.FindObjectsOfType<EnemyBehaviour>();
+  std::erase_if(noticed_, [](const Ref<GameObject>& r) { return !r; });
+  for (EnemyBehaviour* e : enemies) {
+    if (e->state == EnemyBehaviour::ENEMY_STATE::idle || !Alive(*e)) continue;
+    if (std::find(noticed_.begin(), noticed_.end(), e->gameObject) == noticed_.end())
+      noticed_.emplace_back(e->gameObject);
+  }
+  auto isNoticed = [&](EnemyBehaviour* e) {
+    return std::find(noticed_.begin(), noticed_.end(), e->gameObject) != noticed_.end();
+  };
+  const bool longIdleStop = shootStateSince_ >= 0 && engine_.time.time - shootStateSince_ > kIdleStopSeconds;
+  const float range = level_.gun ? level_.gun->weaponRange : 50;
+
+  EnemyBehaviour* best = nullptr;
+  float bestDistance = std::numeric_limits<float>::infinity();
+  float currentDistance = std::numeric_limits<float>::infinity();
+  for (int pass = 0; pass < 2 && !best; ++pass) {
+    // Pass 0: the enemies that are after the player. Pass 1, only at a stop where nobody has
+    // stirred for a while: whoever stands within range.
+    if (pass == 1 && !longIdleStop) break;
+    for (EnemyBehaviour* e : enemies) {
+      if (!Alive(*e) || (pass == 0 && !isNoticed(e))) continue;
+      float d = Vector3::Distance(eye, AimPointOf(*e->gameObject));
+      if (pass == 1 && d > range) continue;
+      if (current_.get() == e->gameObject) currentDistance = d;
+      if (d < bestDistance) {
+        bestDistance = d;
+        best = e;
+      }
+    }
+  }
+  if (!best) {
+    current_ = {};
+    return false;
+  }
+  // Keep turning toward the one already chosen unless another is clearly nearer.
+  GameObject* chosen = best->gameObject;
+  if (current_ && current_.get() != chosen && currentDistance < bestDistance + kKeepTargetMargin) chosen = current_.get();
+  current_ = chosen;
+  out = {current_, AimPointOf(*chosen), false};
+  return true;
+}
+
+bool AutoplayBot::AimError(const Target& t, float& yawDegrees, float& pitchDegrees) const {
+  FirstPersonController* look = level_.look;
+  Transform& body = look->gameObject->transform;
+  Transform& camera = look->m_Camera->gameObject->transform;
+  // The body turns about its own vertical axis and the camera tilts about its own horizontal
+  // one, so the error is measured in the body's frame.
+  Vector3 local = Quaternion::Inverse(body.rotation()) * (t.point - camera.position());
+  float flat = std::sqrt(local.x * local.x + local.z * local.z);
+  if (flat < 1e-3f && std::abs(local.y) < 1e-3f) return false;
+  yawDegrees = std::atan2(local.x, local.z) * Mathf::Rad2Deg;
+  float wantPitch = -std::atan2(local.y, flat) * Mathf::Rad2Deg;  // positive looks down
+  const MouseLook& m = look->m_MouseLook;
+  if (m.clampVerticalRotation) wantPitch = Mathf::Clamp(wantPitch, m.MinimumX, m.MaximumX);
+  Vector3 viewForward = camera.localRotation * Vector3::forward();
+  float pitchNow = -std::asin(Mathf::Clamp(viewForward.y, -1, 1)) * Mathf::Rad2Deg;
+  pitchDegrees = wantPitch - pitchNow;
+  return true;
+}
+
+// Moves the drag finger part of the way toward the turn still needed, at a finger's speed.
+void AutoplayBot::Drag(Vector2 pixels) {
+  float dt = engine_.time.unscaledDeltaTime > 0 ? engine_.time.unscaledDeltaTime : 1.0f / 30;
+  float maxStep = kFingerSpeed * static_cast<float>(Screen::height) * std::min(dt, 0.1f);
+  Vector2 step = pixels * kAimGain;
+  float length = step.magnitude();
+  if (length > maxStep) step = step * (maxStep / length);
+  if (step.magnitude() < 0.05f) return;  // on target: the finger rests where it is
+  if (!dragging_) {
+    StartStroke(step);
+    return;  // the finger lands this frame and moves from the next
+  }
+  const float margin = kScreenMargin * static_cast<float>(Screen::height);
+  Vector2 next(Mathf::Clamp(fingerAt_.x + step.x, margin, static_cast<float>(Screen::width) - margin),
+               Mathf::Clamp(fingerAt_.y + step.y, margin, static_cast<float>(Screen::height) - margin));
+  if ((next - fingerAt_).magnitude() < 0.5f * step.magnitude()) {
+    ReleaseDrag();  // at the edge of the screen: lift the finger and put it down again
+    return;
+  }
+  ScriptedInput::Move(kDragFinger, next);
+  fingerAt_ = next;
+}
+
+// Puts the drag finger down on the look area where the stroke has the most room ahead.
+bool AutoplayBot::StartStroke(Vector2 direction) {
+  if (engine_.time.frameCount < dragFreeFrom_ || engine_.time.frameCount < tapFreeFrom_) return false;
+  if (Input::touchCount() > 0) return false;  // the drag finger must be first on the screen
+  FixedTouchField* field = level_.field;
+  auto* events = engine_.GetService<EventSystemService>();
+  if (!field || !events) return false;
+  float len = direction.magnitude();
+  if (len < 1e-6f) return false;
+  Vector2 dir = direction * (1 / len);
+  const float w = static_cast<float>(Screen::width), h = static_cast<float>(Screen::height);
+  const float margin = kScreenMargin * h;
+  auto room = [&](Vector2 p) {
+    float r = std::numeric_limits<float>::infinity();
+    if (dir.x > 1e-6f) r = std::min(r, (w - margin - p.x) / dir.x);
+    if (dir.x < -1e-6f) r = std::min(r, (p.x - margin) / -dir.x);
+    if (dir.y > 1e-6f) r = std::min(r, (h - margin - p.y) / dir.y);
+    if (dir.y < -1e-6f) r = std::min(r, (p.y - margin) / -dir.y);
+    return r;
+  };
+  Vector2 best;
+  float bestRoom = -1;
+  constexpr int kColumns = 9, kRows = 5;
+  for (int i = 0; i < kColumns; ++i) {
+    for (int j = 0; j < kRows; ++j) {
+      Vector2 p(margin + (w - 2 * margin) * i / (kColumns - 1), margin + (h - 2 * margin) * j / (kRows - 1));
+      // Only where a press lands on the look area itself, not on a button over it.
+      if (EventSystemService::HandlerFor(events->Raycast(p)) != field->gameObject) continue;
+      float r = room(p);
+      if (r > bestRoom) {
+        bestRoom = r;
+        best = p;
+      }
+    }
+  }
+  if (bestRoom < 0) return false;
+  ScriptedInput::Touch(kDragFinger, best);
+  dragging_ = true;
+  fingerAt_ = best;
+  return true;
+}
+
+void AutoplayBot::ReleaseDrag() {
+  if (!dragging_) return;
+  ScriptedInput::Release(kDragFinger);
+  dragging_ = false;
+  dragFreeFrom_ = engine_.time.frameCount + 2;
+}
+
+// What the weapon's ray would strike now: something that a shot hurts.
+bool AutoplayBot::CrosshairOnTarget() const {
+  Transform& camera = level_.look->m_Camera->gameObject->transform;
+  RaycastHit hit;
+  float range = level_.gun ? level_.gun->weaponRange : 50;
+  if (!Physics::Raycast(Ray(camera.position(), camera.forward()), range, hit) || !hit.gameObject) return false;
+  if (auto* e = hit.gameObject->GetComponent<EnemyBehaviour>()) return Alive(*e);
+  if (auto* b = hit.gameObject->GetComponent<BulletBehaviour>()) return b->bulletHealth > 0;
+  return false;
+}
+
+// An empty magazine is refilled at once; a low one when nothing is close; any that is not
+// full when nothing is about at all.
+void AutoplayBot::Reload(bool anyThreat, bool threatClose) {
+  ShootingController* gun = level_.gun;
+  if (!gun || gun->isReloading || engine_.time.time < nextReloadTap_) return;
+  if (gun->totalBullets >= ShootingController::MAX_BULLETS) return;
+  bool want = gun->totalBullets <= 0 || (gun->totalBullets <= kLowMagazine && !threatClose) || !anyThreat;
+  if (want && Tap(gun->reloadButton)) {
+    ++reloadsTapped;
+    nextReloadTap_ = engine_.time.time + kPanelPause;
+  }
+}
+
+bool AutoplayBot::Tap(Button* button) {
+  if (!button || !button->IsInteractable()) return false;
+  auto* rt = button->GetComponent<RectTransform>();
+  auto* events = engine_.GetService<EventSystemService>();
+  if (!rt || !events) return false;
+  Vector2 p = ScreenCentreOf(*rt);
+  // A button under something else (a panel's dim, the loading overlay) is not pressed.
+  if (EventSystemService::HandlerFor(events->Raycast(p)) != button->gameObject) return false;
+  return TapScreen(p);
+}
+
+bool AutoplayBot::TapScreen(Vector2 point) {
+  if (!TapFingerFree()) return false;
+  ScriptedInput::Tap(kTapFinger, point);
+  // Down in the next frame, up in the one after; gone from the touch list after that.
+  tapFreeFrom_ = engine_.time.frameCount + 2;
+  return true;
+}
+
+bool AutoplayBot::TapFingerFree() const { return engine_.time.frameCount >= tapFreeFrom_; }
+
+bool AutoplayBot::Shown(const Ref<GameObject>& panel) const { return panel && panel->activeInHierarchy(); }
+
+void AutoplayBot::Snapshot(const char* name) {
+  if (shotsDir_.empty()) return;
+  if (std::find(shotsTaken_.begin(), shotsTaken_.end(), name) != shotsTaken_.end()) return;
+  auto* render = engine_.GetService<RenderService>();
+  if (!render || render->headless()) return;
+  shotsTaken_.emplace_back(name);
+  render->RequestScreenshot(shotsDir_ + "/" + name + ".png");
+}
+
+}  // namespace velmora

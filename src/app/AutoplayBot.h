@@ -1,0 +1,121 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/core/Ref.h"
+#include "engine/math/Vector2.h"
+#include "engine/math/Vector3.h"
+
+namespace velmora {
+
+class Button;
+class EndgameGUIController;
+class Engine;
+class FirstPersonController;
+class FixedTouchField;
+class GameController;
+class GameObject;
+class ShootingController;
+
+// The --autoplay player. It sees what a player sees (the view, the HUD, the panels, the
+// advert) and acts only through the fingers a player has: ScriptedInput touches that go
+// through Input and the UI event system like a real screen's. One finger drags the look
+// area to turn toward the nearest enemy or incoming projectile; another taps the shoot
+// button when the centre of the view is on one, taps reload when the magazine runs dry
+// (or runs low with nothing close), and presses the end panels' buttons: the next level
+// after a win; after a first loss continue, watch the advert to its end and close it;
+// retry after a loss with no revive left. In the menu it presses a level button.
+//
+// The bot also decides when a level is over for a --level run: won as soon as the win panel
+// shows; lost once the lose panel offers only retry, no advert is on screen and that has held
+// for a moment (the frames between an advert's close and its revive show the same panel).
+class AutoplayBot {
+ public:
+  enum class LEVEL_END { none, won, lost };
+
+  // stopAtLevelEnd: a --level run, which ends at the level's outcome instead of pressing on
+  // to the next level or a retry.
+  AutoplayBot(Engine& engine, bool stopAtLevelEnd);
+
+  // Once before each frame: looks at the state the last frame left and queues this frame's
+  // touches.
+  void BeforeFrame();
+  // The outcome seen so far (none while the level runs or a revive is still to come).
+  LEVEL_END levelEnd() const { return levelEnd_; }
+
+  // --- what it did, for --stats and tests ---
+  int shotsTapped = 0;
+  int reloadsTapped = 0;
+  int advertsWatched = 0;
+  int retriesTapped = 0;
+
+ private:
+  // The parts of the level the bot looks at, found again after every scene change.
+  struct Level {
+    Ref<GameController> game;
+    Ref<EndgameGUIController> panels;
+    Ref<ShootingController> gun;
+    Ref<FirstPersonController> look;
+    Ref<FixedTouchField> field;
+  };
+  // What the bot is turning toward.
+  struct Target {
+    Ref<GameObject> object;
+    Vector3 point;      // where to put the centre of the view
+    bool projectile = false;
+  };
+
+  void FindLevel();
+  bool HandleAdvert();
+  bool HandleLoading();
+  bool HandleMenu();
+  bool HandleEndPanels();
+  void Fight();
+
+  bool ChooseTarget(Target& out);
+  // The yaw and pitch (degrees) that would put the target in the centre of the view.
+  bool AimError(const Target& t, float& yawDegrees, float& pitchDegrees) const;
+  void Drag(Vector2 pixels);
+  void ReleaseDrag();
+  bool StartStroke(Vector2 direction);
+  bool CrosshairOnTarget() const;
+  void Reload(bool anyThreat, bool threatClose);
+
+  // Taps a button as a finger would, at the middle of its rectangle; false while the tap
+  // finger is still busy with the last tap or the button is not there to press.
+  bool Tap(Button* button);
+  bool TapScreen(Vector2 point);
+  bool TapFingerFree() const;
+  bool Shown(const Ref<GameObject>& panel) const;
+  // Writes a PNG of the next rendered frame the first time a screen is seen, when the
+  // VELMORA_AUTOPLAY_SHOTS directory is set (windowed runs; a debug aid).
+  void Snapshot(const char* name);
+
+  Engine& engine_;
+  bool stopAtLevelEnd_;
+  LEVEL_END levelEnd_ = LEVEL_END::none;
+
+  Level level_;
+  int sceneLoadsSeen_ = -1;
+  bool reviveWatched_ = false;        // this level's one advert has been asked for
+  double endPanelSince_ = -1;         // unscaled time the retry-only lose panel first showed
+  double lastPanelTap_ = -1;          // unscaled time of the last end-panel or menu press
+  std::vector<Ref<GameObject>> noticed_;  // enemies seen awake in this level
+  Ref<GameObject> current_;           // the target being turned toward
+  double shootStateSince_ = -1;       // game time the ride last came to a stop
+
+  // The drag finger.
+  bool dragging_ = false;
+  Vector2 fingerAt_;
+  int64_t dragFreeFrom_ = 0;          // frame from which a new stroke may begin
+  // The tap finger.
+  int64_t tapFreeFrom_ = 0;           // frame from which the next tap may go down
+  double nextShotTap_ = 0;            // game time before which another shoot tap would be wasted
+  double nextReloadTap_ = 0;
+
+  std::string shotsDir_;
+  std::vector<std::string> shotsTaken_;
+};
+
+}  // namespace velmora
