@@ -1,9 +1,8 @@
 // The menu scene's managers object carries both services managers, and loading the menu
 // again leaves one of each.
+#include "app/Game.h"
 #include "engine/content/SceneLoader.h"
 #include "engine/store/Store.h"
-#include "save/SaveComponents.h"
-#include "services/ServicesComponents.h"
 #include "ServicesFixture.h"
 
 using namespace velmora;
@@ -12,8 +11,7 @@ using namespace velmora::test;
 TEST_F(ServicesTest, TheMenuBringsOneAdManagerAndOnePlayServicesForTheWholeRun) {
   Store store{Store::Memory{}};
   engine.ProvideAs<Store>(&store);
-  RegisterSaveComponents();
-  RegisterServicesComponents();
+  RegisterAllComponents();  // the menu holds the loader, its overlay and more
   SceneLoader::Install(engine);
   ASSERT_TRUE(engine.LoadSceneImmediately(0));
   AdManager* ads0 = AdManager::instance;
