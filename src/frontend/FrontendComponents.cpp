@@ -4,6 +4,8 @@
 #include "frontend/FPSDisplay.h"
 #include "frontend/JustRotate.h"
 #include "frontend/LevelLoader.h"
+#include "frontend/MusicController.h"
+#include "frontend/PauseController.h"
 #include "frontend/PressedBtn.h"
 #include "frontend/SliderValuePass.h"
 #include "frontend/UVDisplacement.h"
@@ -17,6 +19,8 @@ void RegisterFrontendComponents() {
   TypeOf<SliderValuePass>();
   TypeOf<FPSDisplay>();
   TypeOf<LevelLoader>();
+  TypeOf<PauseController>();
+  TypeOf<MusicController>();
 }
 
 }  // namespace velmora
