@@ -4,6 +4,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/KeyboardShortcut.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
@@ -19,6 +20,7 @@ void RegisterUiComponents() {
   TypeOf<Button>();
   TypeOf<Toggle>();
   TypeOf<Slider>();
+  TypeOf<KeyboardShortcut>();
 }
 
 }  // namespace velmora

@@ -1,0 +1,35 @@
+#pragma once
+#include <nlohmann/json.hpp>
+
+#include "engine/content/FieldTraits.h"
+#include "engine/core/Engine.h"
+#include "engine/input/KeyCode.h"
+
+namespace velmora {
+
+class Button;
+class LoadContext;
+
+// A desktop player's key for an on-screen button: pressing the key does what a tap on the
+// button does, so an inactive or non-interactable button ignores the key too.
+class KeyboardShortcut : public Component {
+ public:
+  static constexpr const char* kTypeName = "KeyboardShortcut";
+
+  KeyCode key = KeyCode::None;  // content names it: "Space", "R", "Escape", "F1", "Alpha1"
+  Ref<Button> button;           // the button on this object unless wired to another
+
+  void Awake() override;
+  void Update() override;
+
+  static void Describe(TypeBuilder<KeyboardShortcut>& t);
+};
+
+// Key names as content writes them; an unknown name is a content error.
+template <>
+struct FieldTraits<KeyCode> {
+  static void Read(const nlohmann::json& j, KeyCode& out, LoadContext& ctx);
+};
+const char* KeyName(KeyCode key);
+
+}  // namespace velmora
