@@ -39,16 +39,18 @@ namespace {
 constexpr int kDragFinger = 0;
 constexpr int kTapFinger = 1;
 
-constexpr float kAimGain = 0.5f;               // share of the remaining turn made per frame
-constexpr float kFingerSpeed = 2.5f;           // fastest drag, screen heights per second
+constexpr float kAimGain = 0.6f;               // share of the remaining turn made per frame
+constexpr float kFingerSpeed = 3.5f;           // fastest drag, screen heights per second
 constexpr float kScreenMargin = 0.04f;         // fingers keep this share of the height off the edges
 constexpr float kProjectileRange = 15;         // world units: a projectile closer than this comes first
-constexpr float kCloseThreat = 10;             // world units: an enemy this near leaves no time to top up
 constexpr float kKeepTargetMargin = 1.5f;      // world units a new enemy must be nearer by to take over
+constexpr float kNotUrgentPenalty = 6;         // world units added to one that a recent hit holds back
+constexpr float kDegreesPerMetre = 20;         // a turn this wide counts as a metre farther away
+constexpr double kWindUpSeconds = 0.8;         // a hit enemy at arm's length can swing again after this
 constexpr float kIdleStopSeconds = 2;          // a stop with nobody awake this long: shoot whoever is there
 constexpr double kPanelPause = 0.5;            // unscaled seconds between two presses on panels
-constexpr double kRetryOnlySettle = 1.0;       // unscaled seconds the retry-only lose panel must hold
 constexpr int kLowMagazine = 5;
+constexpr double kRetryOnlySettle = 1.0;       // unscaled seconds the retry-only lose panel must hold
 
 Vector2 ScreenCentreOf(const RectTransform& rt) {
   Rect r = rt.GetScreenRect();
@@ -102,6 +104,7 @@ void AutoplayBot::FindLevel() {
     reviveWatched_ = false;
     endPanelSince_ = -1;
     noticed_.clear();
+    lastHits_.clear();
     current_ = {};
     shootStateSince_ = -1;
   }
@@ -230,8 +233,6 @@ void AutoplayBot::Fight() {
 
   Target target;
   const bool hasTarget = ChooseTarget(target);
-  float distance = hasTarget ? Vector3::Distance(target.point, look->m_Camera->gameObject->transform.position())
-                             : std::numeric_limits<float>::infinity();
   float yaw = 0, pitch = 0;
   // While the ride turns the view itself the look area does nothing; the finger rests.
   if (hasTarget && look->canRotate && AimError(target, yaw, pitch)) {
@@ -243,16 +244,20 @@ void AutoplayBot::Fight() {
     ReleaseDrag();
   }
 
+  // Whatever living enemy or projectile the view's centre is on gets the shot, the one being
+  // turned toward or another on the way, and one standing ahead before its stop is reached.
   ShootingController* gun = level_.gun;
-  if (gun && hasTarget && gun->totalBullets > 0 && !gun->isReloading && engine_.time.time >= nextShotTap_ &&
-      CrosshairOnTarget()) {
-    if (Tap(gun->shootButton)) {
+  if (gun && gun->totalBullets > 0 && !gun->isReloading && engine_.time.time >= nextShotTap_) {
+    if (GameObject* victim = InCrosshair(); victim && Tap(gun->shootButton)) {
       ++shotsTapped;
       // A tap sooner than the weapon's rate would be wasted.
       nextShotTap_ = engine_.time.time + gun->fireRate + engine_.time.deltaTime;
+      auto it = std::find_if(lastHits_.begin(), lastHits_.end(), [&](const Hit& h) { return h.enemy.get() == victim; });
+      if (it == lastHits_.end()) lastHits_.push_back({victim, engine_.time.time});
+      else it->time = engine_.time.time;
     }
   }
-  Reload(hasTarget, hasTarget && (target.projectile || distance < kCloseThreat));
+  Reload(hasTarget, target.projectile || !noticed_.empty());
 }
 
 bool AutoplayBot::ChooseTarget(Target& out) {
@@ -272,14 +277,18 @@ bool AutoplayBot::ChooseTarget(Target& out) {
   }
   if (nearestShot) {
     current_ = nearestShot->gameObject;
-    out = {current_, AimPointOf(*nearestShot->gameObject), true};
+    out = {current_, AimPointOf(*nearestShot->gameObject), true, true};
     return true;
   }
 
-  // Then the nearest enemy that has come for the player; an enemy once seen awake stays a
-  // target (a robot stands idle after its shot but still has to die for the stop to end).
+  // Then the enemies that have come for the player; one once seen awake stays a target (a
+  // robot stands idle after its shot but still has to die for the stop to end).
   std::vector<EnemyBehaviour*> enemies = engine_.FindObjectsOfType<EnemyBehaviour>();
-  std::erase_if(noticed_, [](const Ref<GameObject>& r) { return !r; });
+  std::erase_if(noticed_, [](const Ref<GameObject>& r) {
+    auto* e = r ? r->GetComponent<EnemyBehaviour>() : nullptr;
+    return !e || !Alive(*e);
+  });
+  std::erase_if(lastHits_, [](const Hit& h) { return !h.enemy; });
   for (EnemyBehaviour* e : enemies) {
     if (e->state == EnemyBehaviour::ENEMY_STATE::idle || !Alive(*e)) continue;
     if (std::find(noticed_.begin(), noticed_.end(), e->gameObject) == noticed_.end())
@@ -288,23 +297,38 @@ bool AutoplayBot::ChooseTarget(Target& out) {
   auto isNoticed = [&](EnemyBehaviour* e) {
     return std::find(noticed_.begin(), noticed_.end(), e->gameObject) != noticed_.end();
   };
-  const bool longIdleStop = shootStateSince_ >= 0 && engine_.time.time - shootStateSince_ > kIdleStopSeconds;
+  const double now = engine_.time.time;
+  const Vector3 view = look->m_Camera->gameObject->transform.forward();
+  // Who needs a shot now: one that walks (a hit holds it still for a while), or one at arm's
+  // length that has had time to wind up a blow since it was last hit (a hit breaks the blow).
+  auto urgent = [&](EnemyBehaviour* e) {
+    if (e->state == EnemyBehaviour::ENEMY_STATE::attacking) return now - LastHit(e->gameObject) > kWindUpSeconds;
+    return !e->isStaggered;
+  };
+  // Just after the ride stops it turns the view on by itself for a moment: what is already
+  // near the centre is worth more than what a turn would reach.
+  const bool settling = level_.game && shootStateSince_ >= 0 && now - shootStateSince_ < level_.game->rotationDuration;
+  const float degreesPerMetre = settling ? kDegreesPerMetre / 4 : kDegreesPerMetre;
   const float range = level_.gun ? level_.gun->weaponRange : 50;
 
   EnemyBehaviour* best = nullptr;
-  float bestDistance = std::numeric_limits<float>::infinity();
-  float currentDistance = std::numeric_limits<float>::infinity();
+  float bestScore = std::numeric_limits<float>::infinity();
+  float currentScore = std::numeric_limits<float>::infinity();
   for (int pass = 0; pass < 2 && !best; ++pass) {
-    // Pass 0: the enemies that are after the player. Pass 1, only at a stop where nobody has
-    // stirred for a while: whoever stands within range.
-    if (pass == 1 && !longIdleStop) break;
+    // Pass 0: the enemies that are after the player. Pass 1, when none is: those standing in
+    // plain sight within range (a group ahead, or one at a stop that has not stirred).
     for (EnemyBehaviour* e : enemies) {
-      if (!Alive(*e) || (pass == 0 && !isNoticed(e))) continue;
-      float d = Vector3::Distance(eye, AimPointOf(*e->gameObject));
-      if (pass == 1 && d > range) continue;
-      if (current_.get() == e->gameObject) currentDistance = d;
-      if (d < bestDistance) {
-        bestDistance = d;
+      if (!Alive(*e) || !WorthAShot(*e)) continue;
+      if (pass == 0 && !isNoticed(e)) continue;
+      Vector3 point = AimPointOf(*e->gameObject);
+      float d = Vector3::Distance(eye, point);
+      if (pass == 1 && (d > range || !InPlainSight(*e->gameObject, eye, point))) continue;
+      // Nearest first, those that need a shot now before those that can wait, and those the
+      // view is already near before those a turn away.
+      float score = d + (urgent(e) ? 0 : kNotUrgentPenalty) + Vector3::Angle(view, point - eye) / degreesPerMetre;
+      if (current_.get() == e->gameObject) currentScore = score;
+      if (score < bestScore) {
+        bestScore = score;
         best = e;
       }
     }
@@ -313,12 +337,36 @@ bool AutoplayBot::ChooseTarget(Target& out) {
     current_ = {};
     return false;
   }
-  // Keep turning toward the one already chosen unless another is clearly nearer.
+  // Keep turning toward the one already chosen unless another clearly needs it more.
   GameObject* chosen = best->gameObject;
-  if (current_ && current_.get() != chosen && currentDistance < bestDistance + kKeepTargetMargin) chosen = current_.get();
+  if (current_ && current_.get() != chosen && currentScore < bestScore + kKeepTargetMargin) chosen = current_.get();
   current_ = chosen;
   out = {current_, AimPointOf(*chosen), false};
+  out.urgent = urgent(chosen->GetComponent<EnemyBehaviour>());
   return true;
+}
+
+// A sleeping enemy's last hit waits until it wakes: a group killed before the ride reaches
+// its stop would leave nobody to end that stop. Only where the ride stands and nobody has
+// stirred for a while does the bot finish off the sleepers.
+bool AutoplayBot::WorthAShot(const EnemyBehaviour& e) const {
+  if (e.state != EnemyBehaviour::ENEMY_STATE::idle || e.health > 1) return true;
+  if (std::find(noticed_.begin(), noticed_.end(), e.gameObject) != noticed_.end()) return true;
+  return shootStateSince_ >= 0 && engine_.time.time - shootStateSince_ > kIdleStopSeconds;
+}
+
+bool AutoplayBot::InPlainSight(const GameObject& enemy, Vector3 eye, Vector3 point) const {
+  Vector3 towards = point - eye;
+  float d = towards.magnitude();
+  if (d < 1e-3f) return true;
+  RaycastHit hit;
+  return Physics::Raycast(Ray(eye, towards * (1 / d)), d + 1, hit) && hit.gameObject == &enemy;
+}
+
+double AutoplayBot::LastHit(GameObject* enemy) const {
+  for (const Hit& h : lastHits_)
+    if (h.enemy.get() == enemy) return h.time;
+  return -std::numeric_limits<double>::infinity();
 }
 
 bool AutoplayBot::AimError(const Target& t, float& yawDegrees, float& pitchDegrees) const {
@@ -365,8 +413,11 @@ void AutoplayBot::Drag(Vector2 pixels) {
 
 // Puts the drag finger down on the look area where the stroke has the most room ahead.
 bool AutoplayBot::StartStroke(Vector2 direction) {
-  if (engine_.time.frameCount < dragFreeFrom_ || engine_.time.frameCount < tapFreeFrom_) return false;
-  if (Input::touchCount() > 0) return false;  // the drag finger must be first on the screen
+  if (engine_.time.frameCount < dragFreeFrom_) return false;
+  // The drag finger must be first on the screen; a finger that has just lifted is gone before
+  // a new one lands.
+  for (const Touch& t : Input::touches())
+    if (t.phase != TouchPhase::Ended && t.phase != TouchPhase::Canceled) return false;
   FixedTouchField* field = level_.field;
   auto* events = engine_.GetService<EventSystemService>();
   if (!field || !events) return false;
@@ -409,27 +460,30 @@ void AutoplayBot::ReleaseDrag() {
   if (!dragging_) return;
   ScriptedInput::Release(kDragFinger);
   dragging_ = false;
-  dragFreeFrom_ = engine_.time.frameCount + 2;
+  dragFreeFrom_ = engine_.time.frameCount + 1;
 }
 
-// What the weapon's ray would strike now: something that a shot hurts.
-bool AutoplayBot::CrosshairOnTarget() const {
+// What the weapon's ray would strike now, when a shot would hurt it; null otherwise.
+GameObject* AutoplayBot::InCrosshair() const {
   Transform& camera = level_.look->m_Camera->gameObject->transform;
   RaycastHit hit;
   float range = level_.gun ? level_.gun->weaponRange : 50;
-  if (!Physics::Raycast(Ray(camera.position(), camera.forward()), range, hit) || !hit.gameObject) return false;
-  if (auto* e = hit.gameObject->GetComponent<EnemyBehaviour>()) return Alive(*e);
-  if (auto* b = hit.gameObject->GetComponent<BulletBehaviour>()) return b->bulletHealth > 0;
-  return false;
+  if (!Physics::Raycast(Ray(camera.position(), camera.forward()), range, hit) || !hit.gameObject) return nullptr;
+  if (auto* e = hit.gameObject->GetComponent<EnemyBehaviour>())
+    return Alive(*e) && WorthAShot(*e) ? hit.gameObject : nullptr;
+  if (auto* b = hit.gameObject->GetComponent<BulletBehaviour>()) return b->bulletHealth > 0 ? hit.gameObject : nullptr;
+  return nullptr;
 }
 
-// An empty magazine is refilled at once; a low one when nothing is close; any that is not
-// full when nothing is about at all.
-void AutoplayBot::Reload(bool anyThreat, bool threatClose) {
+// An empty magazine is refilled at once; a low one while only sleepers are in sight (the ride
+// is still on its way to them); any that is not full once nobody is about. A reload in the
+// middle of a fight costs the lock-out's worth of shots that would have held the enemies
+// back, so there a low magazine is shot dry instead.
+void AutoplayBot::Reload(bool fighting, bool anyoneAwake) {
   ShootingController* gun = level_.gun;
   if (!gun || gun->isReloading || engine_.time.time < nextReloadTap_) return;
   if (gun->totalBullets >= ShootingController::MAX_BULLETS) return;
-  bool want = gun->totalBullets <= 0 || (gun->totalBullets <= kLowMagazine && !threatClose) || !anyThreat;
+  bool want = gun->totalBullets <= 0 || !fighting || (gun->totalBullets <= kLowMagazine && !anyoneAwake);
   if (want && Tap(gun->reloadButton)) {
     ++reloadsTapped;
     nextReloadTap_ = engine_.time.time + kPanelPause;

@@ -11,6 +11,7 @@ namespace velmora {
 
 class Button;
 class EndgameGUIController;
+class EnemyBehaviour;
 class Engine;
 class FirstPersonController;
 class FixedTouchField;
@@ -64,6 +65,7 @@ class AutoplayBot {
     Ref<GameObject> object;
     Vector3 point;      // where to put the centre of the view
     bool projectile = false;
+    bool urgent = false;  // it needs a shot now (moving in, or able to strike)
   };
 
   void FindLevel();
@@ -79,8 +81,12 @@ class AutoplayBot {
   void Drag(Vector2 pixels);
   void ReleaseDrag();
   bool StartStroke(Vector2 direction);
-  bool CrosshairOnTarget() const;
-  void Reload(bool anyThreat, bool threatClose);
+  GameObject* InCrosshair() const;
+  bool WorthAShot(const EnemyBehaviour& e) const;
+  bool InPlainSight(const GameObject& enemy, Vector3 eye, Vector3 point) const;
+  // Game time of the bot's last shot at this enemy; minus infinity for none.
+  double LastHit(GameObject* enemy) const;
+  void Reload(bool fighting, bool anyoneAwake);
 
   // Taps a button as a finger would, at the middle of its rectangle; false while the tap
   // finger is still busy with the last tap or the button is not there to press.
@@ -103,6 +109,11 @@ class AutoplayBot {
   double lastPanelTap_ = -1;          // unscaled time of the last end-panel or menu press
   std::vector<Ref<GameObject>> noticed_;  // enemies seen awake in this level
   Ref<GameObject> current_;           // the target being turned toward
+  struct Hit {
+    Ref<GameObject> enemy;
+    double time;                      // game seconds
+  };
+  std::vector<Hit> lastHits_;         // the last shot at each enemy
   double shootStateSince_ = -1;       // game time the ride last came to a stop
 
   // The drag finger.
