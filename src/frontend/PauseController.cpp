@@ -26,6 +26,9 @@ void PauseController::DoPause() {
   isPaused = !wasPaused;
   gameObject->engine().time.timeScale = wasPaused ? 1.0f : 0.0f;
   if (pausePanel) pausePanel->SetActive(isPaused);
+  // The panel's readouts were hidden when the slider took the saved value on the first frame,
+  // and a hidden object hears no messages; now they can, so they are told the value again.
+  if (isPaused && sensibilitySlider) sensibilitySlider->onValueChanged.Invoke(sensibilitySlider->value);
 }
 
 void PauseController::SetNewSensibility() {

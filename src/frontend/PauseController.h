@@ -23,7 +23,8 @@ class PauseController : public Component {
 
   void Start() override;
 
-  // The pause and resume buttons: flips between running and paused.
+  // The pause and resume buttons: flips between running and paused. Showing the panel
+  // tells its readouts the slider's value.
   void DoPause();
   // The slider: saves its value as the look sensitivity and applies it to both look axes.
   void SetNewSensibility();

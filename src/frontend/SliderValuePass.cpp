@@ -11,6 +11,8 @@ namespace velmora {
 void SliderValuePass::Start() { progress = GetComponent<Text>(); }
 
 void SliderValuePass::UpdateProgress(float content) {
+  // A panel shown in this frame hears its slider before its own first frame.
+  if (!progress) progress = GetComponent<Text>();
   Text* label = progress.get();
   if (!label) return;
   label->text = std::to_string(Mathf::RoundToInt(content * 100)) + "%";

@@ -1,0 +1,152 @@
+// The menu and level 1 as the program loads them: each scene plays its own music unless the
+// saved setting is off, and level 1's pause works from the HUD's buttons and slider.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "app/Game.h"
+#include "engine/audio/AudioService.h"
+#include "engine/core/Engine.h"
+#include "engine/input/ScriptedInput.h"
+#include "engine/render/RenderService.h"
+#include "engine/store/Store.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
+#include "player/FirstPersonController.h"
+#include "save/SavedDataManager.h"
+
+using namespace velmora;
+namespace fs = std::filesystem;
+using KIND = AudioService::JournalEntry::KIND;
+
+namespace {
+constexpr float kDt = 1 / 30.f;
+
+class FrontEndScenes : public ::testing::Test {
+ protected:
+  FrontEndScenes() {
+    fs::remove_all(dir);
+    options.headless = true;
+    options.saveDir = dir.string();
+    RenderService::Install(engine);
+    engine.ProvideAs<Store>(&store);
+    InstallGameServices(engine, options);
+    audio = engine.GetService<AudioService>();
+  }
+  ~FrontEndScenes() override {
+    SavedDataManager::dataManagerInstance = nullptr;
+    ScriptedInput::Clear();
+    fs::remove_all(dir);
+  }
+
+  // The program's road into a level: the menu with its managers, then the level.
+  void Boot(int level) {
+    ASSERT_TRUE(engine.LoadSceneImmediately(0)) << LastLine();
+    Frames(2);
+    if (level == 0) return;
+    engine.LoadScene(level);
+    Frames(3);
+    ASSERT_EQ(engine.activeSceneIndex, level);
+  }
+  void Frames(int n) {
+    for (int i = 0; i < n; ++i) engine.Tick(kDt);
+  }
+  std::string LastLine() const { return engine.log.lines().empty() ? "" : engine.log.lines().back().text; }
+  Vector2 CentreOf(const char* path) {
+    GameObject* go = engine.Find(path);
+    EXPECT_NE(go, nullptr) << path;
+    return go ? go->GetComponent<RectTransform>()->GetScreenRect().center() : Vector2{};
+  }
+  // A finger's tap, and the two frames it takes to land.
+  void Tap(const char* path) {
+    ScriptedInput::Tap(0, CentreOf(path));
+    Frames(2);
+  }
+  void NoErrors() {
+    for (auto& line : engine.log.lines()) EXPECT_NE(line.level, Log::Level::Error) << line.text;
+  }
+
+  fs::path dir = fs::temp_directory_path() / ("velmora-frontend-" + std::to_string(::getpid()));
+  CommandLine options;
+  Store store{Store::Memory{}};
+  Engine engine;
+  AudioService* audio = nullptr;
+};
+}  // namespace
+
+TEST_F(FrontEndScenes, TheMenuAndTheLevelEachPlayTheirMusicOnlyWithMusicOn) {
+  for (bool musicOn : {true, false}) {
+    SCOPED_TRACE(musicOn);
+    store.SaveBool("MusicOn", musicOn);
+    Boot(0);
+    EXPECT_EQ(audio->Count(KIND::play, "Music/menu_theme"), musicOn ? 1u : 0u);
+    engine.LoadScene(1);
+    Frames(3);
+    EXPECT_EQ(audio->Count(KIND::play, "Music/level_theme"), musicOn ? 1u : 0u);
+    EXPECT_EQ(audio->Count(KIND::stop, "Music/menu_theme"), musicOn ? 1u : 0u) << "the menu's music ends with its scene";
+    size_t musicPlays = audio->Count(KIND::play, "Music/menu_theme") + audio->Count(KIND::play, "Music/level_theme");
+    EXPECT_EQ(musicPlays, musicOn ? 2u : 0u);
+    NoErrors();
+    // Back to an empty world for the next case.
+    for (GameObject* root : std::vector<GameObject*>(engine.roots())) engine.Destroy(root);
+    Frames(1);
+    SavedDataManager::dataManagerInstance = nullptr;
+    audio->journal.clear();
+  }
+}
+
+TEST_F(FrontEndScenes, LevelOnePausesFromTheHudSetsTheLookOnThePanelAndResumes) {
+  store.SaveFloat("Sensibility", 0.5f);
+  Boot(1);
+  GameObject* panel = engine.Find("/HUD/PausePanel");
+  auto* slider = engine.Find("/HUD/PausePanel/Card/SensibilitySlider")->GetComponent<Slider>();
+  auto* label = engine.Find("/HUD/PausePanel/Card/SensibilityValue")->GetComponent<Text>();
+  auto* fps = engine.FindWithTag("Player")->GetComponent<FirstPersonController>();
+  ASSERT_TRUE(panel && slider && label && fps);
+  EXPECT_FLOAT_EQ(slider->value, 0.5f);
+  EXPECT_FLOAT_EQ(fps->m_MouseLook.XSensitivity, 0.5f);
+  EXPECT_FALSE(panel->activeSelf());
+
+  Tap("/HUD/PauseButton");
+  EXPECT_EQ(engine.time.timeScale, 0);
+  EXPECT_TRUE(panel->activeSelf());
+  EXPECT_EQ(label->text, "50%") << "the readout shows the saved value";
+  double frozenAt = engine.time.time;
+
+  // Press at the slider's right end: the largest sensitivity.
+  Rect track = engine.Find("/HUD/PausePanel/Card/SensibilitySlider")->GetComponent<RectTransform>()->GetScreenRect();
+  ScriptedInput::Tap(0, {track.x + track.width - 1, track.y + track.height / 2});
+  Frames(2);
+  EXPECT_NEAR(slider->value, 1.0f, 0.01f);
+  EXPECT_NEAR(store.LoadFloat("Sensibility"), slider->value, 1e-6f);
+  EXPECT_FLOAT_EQ(fps->m_MouseLook.XSensitivity, slider->value);
+  EXPECT_FLOAT_EQ(fps->m_MouseLook.YSensitivity, slider->value);
+  EXPECT_EQ(label->text, "100%");
+  EXPECT_EQ(engine.time.time, frozenAt);
+
+  Tap("/HUD/PausePanel/Card/ResumeButton");
+  Frames(1);
+  EXPECT_EQ(engine.time.timeScale, 1);
+  EXPECT_FALSE(panel->activeSelf());
+  EXPECT_GT(engine.time.time, frozenAt);
+
+  // Paused again, the menu button leaves for the menu, running.
+  Tap("/HUD/PauseButton");
+  ASSERT_EQ(engine.time.timeScale, 0);
+  Tap("/HUD/PausePanel/Card/MenuButton");
+  for (int i = 0; i < 30 && engine.activeSceneIndex != 0; ++i) Frames(1);
+  EXPECT_EQ(engine.activeSceneIndex, 0);
+  EXPECT_EQ(engine.time.timeScale, 1);
+  NoErrors();
+}
+
+TEST_F(FrontEndScenes, ALevelLeftWhilePausedOtherThanByTheMenuButtonStartsTheNextOneRunning) {
+  Boot(1);
+  Tap("/HUD/PauseButton");
+  ASSERT_EQ(engine.time.timeScale, 0);
+  engine.LoadScene(1);  // a retry, say, that leaves the clock frozen
+  Frames(2);
+  EXPECT_EQ(engine.time.timeScale, 1);
+  EXPECT_FALSE(engine.Find("/HUD/PausePanel")->activeSelf());
+}
