@@ -150,3 +150,17 @@ TEST_F(FrontEndScenes, ALevelLeftWhilePausedOtherThanByTheMenuButtonStartsTheNex
   EXPECT_EQ(engine.time.timeScale, 1);
   EXPECT_FALSE(engine.Find("/HUD/PausePanel")->activeSelf());
 }
+
+TEST_F(FrontEndScenes, ADesktopPlayerPausesAndResumesWithTheKey) {
+  Boot(1);
+  for (KeyCode key : {KeyCode::P, KeyCode::Escape}) {
+    ScriptedInput::PressKey(key);
+    Frames(2);
+    EXPECT_EQ(engine.time.timeScale, 0) << static_cast<int>(key);
+    EXPECT_TRUE(engine.Find("/HUD/PausePanel")->activeSelf());
+    ScriptedInput::PressKey(key);
+    Frames(2);
+    EXPECT_EQ(engine.time.timeScale, 1) << "the same key resumes";
+    EXPECT_FALSE(engine.Find("/HUD/PausePanel")->activeSelf());
+  }
+}

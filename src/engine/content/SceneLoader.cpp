@@ -59,21 +59,28 @@ const ComponentType& ComponentTypeFrom(const json& desc, LoadContext& ctx) {
   return *type;
 }
 
-// Adds the listed components, or for a prefab instance overrides the fields of the first
-// component of the same type that the prefab already has.
+// Adds the listed components. For a prefab instance, the n-th listed component of a type
+// overrides the fields of the prefab's n-th component of that type; further ones are added.
 void ApplyComponents(GameObject& go, const json& list, LoadContext& ctx, bool mergeByType) {
   if (!list.is_array()) ctx.Fail(std::string("expected an array of components, got ") + JsonKindName(list));
+  std::vector<std::pair<const ComponentType*, int>> seen;  // listed so far, per type
   for (size_t i = 0; i < list.size(); ++i) {
     auto scope = ctx.Push("/" + std::to_string(i));
     const json& desc = list[i];
     const ComponentType& type = ComponentTypeFrom(desc, ctx);
+    int ordinal = 0;
+    auto it = std::find_if(seen.begin(), seen.end(), [&](auto& p) { return p.first == &type; });
+    if (it == seen.end()) seen.push_back({&type, 1});
+    else ordinal = it->second++;
     Component* target = nullptr;
-    if (mergeByType)
+    if (mergeByType) {
+      int n = 0;
       for (auto& c : go.components())
-        if (c->type == &type) {
+        if (c->type == &type && n++ == ordinal) {
           target = c.get();
           break;
         }
+    }
     if (!target) target = go.AddComponent(type);
     ReadComponentFields(*target, desc, ctx);
   }

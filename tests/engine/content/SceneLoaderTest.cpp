@@ -161,3 +161,20 @@ TEST_F(ContentTest, CheckFileFindsErrorsWithoutRunningComponents) {
   std::string error = SceneLoader::CheckFile(bad);
   EXPECT_NE(error.find("/components/0/weight"), std::string::npos) << error;
 }
+
+TEST_F(ContentTest, AnInstanceOverridesSameTypeComponentsInOrderAndAddsTheRest) {
+  std::string prefab = Write("prefabs/" + Unique("pair"), R"({ "name": "Pair",
+    "components": [ { "type": "TestCrate", "hits": 1 }, { "type": "TestCrate", "hits": 2 } ] })");
+  std::string scene = Write("scenes/" + Unique("s"), R"({ "objects": [ { "prefab": ")" + prefab + R"(",
+    "components": [ { "type": "TestCrate", "label": "first" }, { "type": "TestCrate", "label": "second" },
+                    { "type": "TestCrate", "label": "third" } ] } ] })");
+  std::string error;
+  ASSERT_TRUE(SceneLoader::LoadScene(engine, scene, &error)) << error;
+  auto crates = engine.Find("Pair")->GetComponents<Crate>();
+  ASSERT_EQ(crates.size(), 3u);
+  EXPECT_EQ(crates[0]->hits, 1);
+  EXPECT_EQ(crates[0]->label, "first");
+  EXPECT_EQ(crates[1]->hits, 2);
+  EXPECT_EQ(crates[1]->label, "second");
+  EXPECT_EQ(crates[2]->label, "third");
+}
