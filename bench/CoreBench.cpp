@@ -77,6 +77,7 @@ static void BM_SceneLoad1000(benchmark::State& state) {
         << R"(, 0, 0], "components": [ { "type": "BenchTicker", "speed": 2 } ], "children": [ { "name": "c" } ] })";
     f << "] }";
   }
+  const fs::path assets = Resources::AssetsDir();  // the game's, for the benchmarks after this
   Resources::SetAssetsDir(dir);
   Engine e;
   e.buildScenes = {"scenes/00_big.json"};
@@ -87,6 +88,7 @@ static void BM_SceneLoad1000(benchmark::State& state) {
     e.Tick(1 / 30.f);
     state.ResumeTiming();
   }
+  Resources::SetAssetsDir(assets);
   fs::remove_all(dir);
 }
 BENCHMARK(BM_SceneLoad1000)->Unit(benchmark::kMillisecond);

@@ -34,13 +34,13 @@ static void BM_NavMeshBuild60x60With30Obstacles(benchmark::State& state) {
 }
 BENCHMARK(BM_NavMeshBuild60x60With30Obstacles)->Unit(benchmark::kMillisecond);
 
-// One frame of 64 agents (the crowd's limit) chasing a target that moves every frame.
+// One frame of 64 agents chasing a target that moves every frame.
 static void BM_CrowdStep64Chasers(benchmark::State& state) {
   Engine e;
   NavMeshService::Install(e);
   ObstacleField(e);
   std::vector<NavMeshAgent*> agents;
-  for (int i = 0; i < NavMeshService::MAX_AGENTS; ++i) {
+  for (int i = 0; i < 64; ++i) {
     GameObject* go = e.CreateGameObject("Enemy");
     go->transform.localPosition = {-28.0f + (i % 8) * 1.5f, 0, -28.0f + (i / 8) * 1.5f};
     agents.push_back(go->AddComponent<NavMeshAgent>());

@@ -32,7 +32,7 @@ struct NavAgentId {
 // whenever a surface or obstacle has been enabled or disabled. Works the same headless.
 class NavMeshService : public EngineService {
  public:
-  static constexpr int MAX_AGENTS = 64;          // agents the crowd moves at once
+  static constexpr int MAX_AGENTS = 256;         // agents the crowd moves at once
   static constexpr float MAX_AGENT_RADIUS = 2;   // world units; larger agents still work, less well
 
   // Adds the service to the engine (once; later calls return the same one).

@@ -119,3 +119,30 @@ TEST_F(NavFixture, GameMovesOfTheTransformAreRespected) {
   Run(3);
   EXPECT_LT(Vector3::Distance(walker->transform().position(), {2, 0, 10}), 0.05f);
 }
+
+// A big stop or a horde: every agent up to the crowd's limit walks; the one past it stands,
+// says why, and takes the place of one that leaves.
+TEST_F(NavFixture, AFullCrowdWalksAndTheAgentPastItsLimitWaitsForAPlace) {
+  Floor({0, 0, 0}, {60, 0, 60});
+  std::vector<NavMeshAgent*> crowd;
+  for (int i = 0; i < NavMeshService::MAX_AGENTS; ++i)
+    crowd.push_back(Agent({-24.0f + (i % 16) * 1.5f, 0, -24.0f + (i / 16) * 1.5f}));
+  ASSERT_GE(crowd.size(), 256u) << "a stop of 256 zombies must fit";
+  NavMeshAgent* extra = Agent({20, 0, 20}, "Extra");
+  std::vector<float> startZ;
+  for (NavMeshAgent* a : crowd) {
+    startZ.push_back(a->transform().position().z);
+    a->SetDestination(a->transform().position() + Vector3{0, 0, 20});
+  }
+  Run(1);
+  int walking = 0;
+  for (size_t i = 0; i < crowd.size(); ++i)
+    walking += crowd[i]->isOnNavMesh && crowd[i]->transform().position().z > startZ[i] + 0.5f;
+  EXPECT_EQ(walking, static_cast<int>(crowd.size()));
+  EXPECT_FALSE(extra->isOnNavMesh);
+  EXPECT_TRUE(e.log.Contains("NavMeshAgent on /Extra: the crowd already moves " + std::to_string(NavMeshService::MAX_AGENTS) + " agents"));
+
+  e.Destroy(crowd.front()->gameObject);
+  Run(2 * DT);
+  EXPECT_TRUE(extra->isOnNavMesh);
+}
