@@ -1,0 +1,125 @@
+// The autoplay bot plays the real program through the player's own touches: it wins level 1
+// on every difficulty with the progress saved as a first win saves it, and it ends a level it
+// cannot win as lost, after the one revive an advert buys.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <future>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Result {
+  int code = -1;
+  std::string out;  // stdout and stderr together
+};
+
+// Runs the program with `args`; `env` goes before it on the shell's command line.
+Result RunVelmora(const std::string& args, const std::string& env = "") {
+  std::string cmd = env + " " + std::string(VELMORA_BINARY_DIR) + "/src/app/velmora " + args + " 2>&1";
+  Result r;
+  FILE* p = popen(cmd.c_str(), "r");
+  if (!p) return r;
+  std::array<char, 4096> buf;
+  size_t n;
+  while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) r.out.append(buf.data(), n);
+  int status = pclose(p);
+  r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return r;
+}
+
+// The value after "key\t" on a line of its own (the --stats and --print-save formats), or "".
+std::string Field(const std::string& out, const std::string& key) {
+  size_t at = out.rfind("\n" + key + "\t");
+  if (at == std::string::npos) return "";
+  at += key.size() + 2;
+  return out.substr(at, out.find('\n', at) - at);
+}
+
+std::string SavedValue(const fs::path& saveDir, const std::string& key) {
+  std::string line = Field("\n" + RunVelmora("--print-save --save-dir " + saveDir.string()).out, key);
+  return line.substr(line.find('\t') + 1);  // past the type
+}
+
+class AutoplayTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir = fs::temp_directory_path() / ("velmora-autoplay-" + std::to_string(::getpid()) + "-" +
+                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+  }
+  void TearDown() override { fs::remove_all(dir); }
+  fs::path dir;
+};
+
+TEST_F(AutoplayTest, WinsLevelOneOnEveryDifficultyAndCountsItsScoreOnce) {
+  const char* difficulties[] = {"easy", "medium", "hard"};
+  // Each run is capped at 200 seconds of frames, so a bot that stops winning fails instead of
+  // riding on for ever; the three run side by side.
+  std::array<std::future<Result>, 3> runs;
+  for (size_t i = 0; i < runs.size(); ++i) {
+    fs::create_directories(dir / difficulties[i]);
+    std::string args = std::string("--headless --level 1 --autoplay --seed 1 --frames 6000 --stats --difficulty ") +
+                       difficulties[i] + " --save-dir " + (dir / difficulties[i]).string();
+    runs[i] = std::async(std::launch::async, RunVelmora, args, "");
+  }
+  for (size_t i = 0; i < runs.size(); ++i) {
+    SCOPED_TRACE(difficulties[i]);
+    Result r = runs[i].get();
+    ASSERT_EQ(r.code, 0) << r.out;
+    EXPECT_NE(r.out.find("Finished level 1!"), std::string::npos);
+    EXPECT_EQ(Field(r.out, "outcome"), "won");
+    EXPECT_GT(std::stoi(Field(r.out, "shots tapped")), 0);
+    std::string score = Field(r.out, "score");
+    ASSERT_FALSE(score.empty()) << r.out;
+    EXPECT_GT(std::stoi(score), 0);
+    fs::path save = dir / difficulties[i];
+    EXPECT_EQ(SavedValue(save, "unlocked_level0"), "true");
+    EXPECT_EQ(SavedValue(save, "score_counted1"), "true");
+    EXPECT_EQ(SavedValue(save, "global_score"), score);
+  }
+
+  // A second win of the same level adds nothing, whatever it scored.
+  fs::path save = dir / "easy";
+  std::string before = SavedValue(save, "global_score");
+  Result again = RunVelmora("--headless --level 1 --autoplay --seed 2 --frames 6000 --stats --difficulty easy --save-dir " + save.string());
+  ASSERT_EQ(again.code, 0) << again.out;
+  EXPECT_NE(again.out.find("Finished level 1!"), std::string::npos);
+  EXPECT_EQ(SavedValue(save, "global_score"), before);
+}
+
+TEST_F(AutoplayTest, LevelItCannotWinEndsLostAfterTheOneRevive) {
+  // The shipped content with level 1 swapped for a stop of zombies that cannot be killed.
+  fs::path assets = dir / "assets";
+  fs::create_directories(assets / "scenes");
+  for (const auto& entry : fs::directory_iterator(fs::path(VELMORA_SOURCE_DIR) / "assets"))
+    if (entry.path().filename() != "scenes") fs::create_directory_symlink(entry.path(), assets / entry.path().filename());
+  fs::create_symlink(fs::path(VELMORA_SOURCE_DIR) / "assets/scenes/00_menu.json", assets / "scenes/00_menu.json");
+  fs::create_symlink(fs::path(VELMORA_SOURCE_DIR) / "tests/fixtures/autoplay/01_undying.json",
+                     assets / "scenes/01_undying.json");
+
+  Result r = RunVelmora("--headless --level 1 --autoplay --seed 1 --stats --frames 3600 --save-dir " + dir.string(),
+                        "VELMORA_ASSETS_DIR=" + assets.string());
+  ASSERT_EQ(r.code, 3) << r.out;
+  EXPECT_EQ(Field(r.out, "outcome"), "lost");
+  EXPECT_GT(std::stoi(Field(r.out, "shots tapped")), 0);
+  // The first loss bought a revive with a rewarded advert watched to its end; the second,
+  // with no revive left, ended the run.
+  EXPECT_EQ(Field(r.out, "adverts watched"), "1");
+  size_t revived = 0;
+  for (size_t at = r.out.find("Becoming invulnerable..."); at != std::string::npos;
+       at = r.out.find("Becoming invulnerable...", at + 1))
+    ++revived;
+  EXPECT_EQ(revived, 1u) << r.out;
+  EXPECT_EQ(r.out.find("Finished level"), std::string::npos);
+  EXPECT_EQ(SavedValue(dir, "unlocked_level0"), "");
+}
+
+}  // namespace
