@@ -18,6 +18,13 @@ struct Bounds {
     Vector3 lo = min(), hi = max();
     return p.x >= lo.x && p.x <= hi.x && p.y >= lo.y && p.y <= hi.y && p.z >= lo.z && p.z <= hi.z;
   }
+  // Distance from p to the nearest point of the box; 0 inside.
+  float DistanceTo(Vector3 p) const {
+    Vector3 lo = min(), hi = max();
+    Vector3 d{std::max({lo.x - p.x, 0.0f, p.x - hi.x}), std::max({lo.y - p.y, 0.0f, p.y - hi.y}),
+              std::max({lo.z - p.z, 0.0f, p.z - hi.z})};
+    return d.magnitude();
+  }
   // Grows the box to take in p.
   void Encapsulate(Vector3 p) {
     Vector3 lo = min(), hi = max();

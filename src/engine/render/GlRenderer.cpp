@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <glm/gtc/type_ptr.hpp>
 
 #include "engine/core/GameObject.h"
@@ -11,6 +12,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleEffect.h"
 #include "engine/render/RenderMath.h"
+#include "engine/render/SceneLighting.h"
 #include "engine/render/Shaders.h"
 
 namespace velmora {
@@ -21,6 +23,27 @@ constexpr int kMeshFloats = 8;      // position 3, normal 3, uv 2
 constexpr int kParticleFloats = 9;  // position 3, uv 2, colour 4
 
 void SetColor3(GLint loc, Color c) { glUniform3f(loc, c.r, c.g, c.b); }
+
+// Beyond the fog's end every surface comes out the fog colour, whatever its own colour,
+// emission or transparency. Where the camera clears to that very colour, such a surface
+// changes no pixel, so it need not be drawn: a long street then costs what its near end
+// does. Infinity when that does not hold (no fog, another background, or a camera drawing
+// over an earlier one's image).
+float FogHidesBeyond(const Camera& camera, const SceneLighting& lighting) {
+  constexpr float INF = std::numeric_limits<float>::infinity();
+  if (!lighting.fog) return INF;
+  Color background;
+  switch (camera.clearFlags) {
+    case Camera::CLEAR_FLAGS::skybox: background = lighting.sky; break;
+    case Camera::CLEAR_FLAGS::solidColor: background = camera.clearColor; break;
+    case Camera::CLEAR_FLAGS::depthOnly: return INF;
+  }
+  const Color fog = lighting.fogColor;
+  if (background.r != fog.r || background.g != fog.g || background.b != fog.b) return INF;
+  // The shader's full fog, with a margin for its rounding.
+  const float full = std::max(lighting.fogEnd, lighting.fogStart + 0.0001f);
+  return full * 1.001f + 0.01f;
+}
 
 }  // namespace
 
@@ -176,6 +199,7 @@ void GlRenderer::DrawCamera(const Camera& camera, const SceneLighting& lighting,
   const glm::mat4 viewProjection = ProjectionMatrix(camera) * ViewMatrix(camera);
   const Frustum frustum = FrustumFromMatrix(viewProjection);
   const Vector3 eye = camera.transform().position();
+  const float fogHidesBeyond = FogHidesBeyond(camera, lighting);
 
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LESS);
@@ -226,7 +250,7 @@ void GlRenderer::DrawCamera(const Camera& camera, const SceneLighting& lighting,
     if (r->mesh == PrimitiveMesh::SHAPE::none) continue;
     glm::mat4 model = LocalToWorldMatrix(r->transform());
     Bounds b = TransformBounds(model, PrimitiveMesh::Get(r->mesh).bounds);
-    if (!frustum.Intersects(b)) continue;
+    if (!frustum.Intersects(b) || b.DistanceTo(eye) > fogHidesBeyond) continue;
     if (r->color.a < 0.999f) blended.push_back({r, model, Vector3::Distance(b.center, eye)});
     else draw(*r, model);
   }

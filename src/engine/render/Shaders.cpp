@@ -2,8 +2,9 @@
 
 namespace velmora {
 
-// Lit, textured surfaces: Lambert from up to four directional lights, ambient, a little
-// Blinn-Phong highlight, emission, then linear distance fog.
+// Lit, textured surfaces: Lambert from up to four directional lights and ambient (per
+// vertex), a little Blinn-Phong highlight (per pixel), emission, then linear distance fog.
+// Written for the software renderer too: every instruction per pixel counts there.
 const char* const Shaders::meshVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -13,16 +14,30 @@ uniform mat4 uModel;
 uniform mat3 uNormalMatrix;
 uniform mat4 uViewProjection;
 uniform vec4 uUvTransform;  // xy scale, zw offset
+uniform bool uUnlit;
+uniform vec3 uAmbient;
+uniform int uLightCount;
+uniform vec3 uLightDirection[4];  // the way the light travels
+uniform vec3 uLightColor[4];      // colour times intensity
 
 out vec3 vWorldPosition;
 out vec3 vNormal;
 out vec2 vUv;
+out vec3 vDiffuse;
 
 void main() {
   vec4 world = uModel * vec4(aPosition, 1.0);
   vWorldPosition = world.xyz;
   vNormal = uNormalMatrix * aNormal;
   vUv = aUv * uUvTransform.xy + uUvTransform.zw;
+  // Ambient and Lambert per vertex: the lights are directional, so on a flat face this is
+  // what every pixel would get, and on the rounded primitives the difference does not show.
+  vDiffuse = vec3(1.0);
+  if (!uUnlit) {
+    vec3 n = normalize(vNormal);
+    vDiffuse = uAmbient;
+    for (int i = 0; i < uLightCount; ++i) vDiffuse += uLightColor[i] * max(dot(n, -uLightDirection[i]), 0.0);
+  }
   gl_Position = uViewProjection * world;
 }
 )";
@@ -31,6 +46,7 @@ const char* const Shaders::meshFragment = R"(#version 330 core
 in vec3 vWorldPosition;
 in vec3 vNormal;
 in vec2 vUv;
+in vec3 vDiffuse;
 
 uniform vec4 uColor;
 uniform vec3 uEmission;
@@ -55,20 +71,24 @@ void main() {
   if (uHasTexture) base *= texture(uTexture, vUv);
   vec3 rgb = base.rgb;
   if (!uUnlit) {
+    // The highlight needs the eye per pixel; the diffuse part comes from the vertices.
     vec3 n = normalize(vNormal);
     vec3 toEye = normalize(uCameraPosition - vWorldPosition);
-    vec3 diffuse = uAmbient;
     vec3 specular = vec3(0.0);
     for (int i = 0; i < uLightCount; ++i) {
       vec3 toLight = -uLightDirection[i];
-      float lambert = max(dot(n, toLight), 0.0);
-      diffuse += uLightColor[i] * lambert;
-      if (lambert > 0.0) {
-        vec3 halfway = normalize(toLight + toEye);
-        specular += uLightColor[i] * pow(max(dot(n, halfway), 0.0), 32.0) * 0.2;
+      if (dot(n, toLight) > 0.0) {
+        // The 32nd power by squaring: the software renderer's pow() costs many times more.
+        float h = max(dot(n, normalize(toLight + toEye)), 0.0);
+        h *= h;
+        h *= h;
+        h *= h;
+        h *= h;
+        h *= h;
+        specular += uLightColor[i] * (h * 0.2);
       }
     }
-    rgb = base.rgb * diffuse + specular;
+    rgb = base.rgb * vDiffuse + specular;
   }
   rgb += uEmission;
   if (uFog) {

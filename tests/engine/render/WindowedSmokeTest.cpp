@@ -246,3 +246,34 @@ TEST_F(WindowedSmoke, HigherCamerasDrawOverLowerOnes) {
   EXPECT_GT(PixelAt(image, centre).r, 200);
   EXPECT_GT(PixelAt(image, corner).b, 200);
 }
+
+TEST_F(WindowedSmoke, PastTheFogEndSurfacesAreFogColouredAndSkippedOnlyOverAFogColouredSky) {
+  auto* settings = engine.CreateGameObject("Settings")->AddComponent<RenderSettings>();
+  settings->fog = true;
+  settings->fogColor = {0.5f, 0.2f, 0.6f, 1};
+  settings->fogStart = 2;
+  settings->fogEnd = 10;
+  Camera* cam = engine.CreateGameObject("Camera")->AddComponent<Camera>();
+  // Straddles the fog's end: drawn, whatever the sky.
+  MeshRenderer* edge = Shape(engine, MeshRenderer::SHAPE::cube, {-3, 0, 9.2f}, Color::white(), {2, 2, 2});
+  edge->unlit = true;
+  // Wholly past it, and glowing: fog-coloured all the same.
+  MeshRenderer* far = Shape(engine, MeshRenderer::SHAPE::cube, {2, 0, 30}, {1, 1, 0, 1}, {6, 6, 6});
+  far->emission = Color::white();
+
+  struct Case {
+    Color sky;
+    int drawCalls;
+  } cases[] = {{settings->fogColor, 1}, {{0.1f, 0.8f, 0.2f, 1}, 2}};
+  for (const Case& c : cases) {
+    settings->skyColor = c.sky;
+    ImageRgba image = Frame();
+    EXPECT_EQ(service->lastDrawCalls, c.drawCalls) << "sky green " << c.sky.g;
+    Rgb hidden = PixelAt(image, cam->WorldToScreenPoint(far->transform().position()));
+    EXPECT_NEAR(hidden.r, 128, 2) << "sky green " << c.sky.g;
+    EXPECT_NEAR(hidden.g, 51, 2);
+    EXPECT_NEAR(hidden.b, 153, 2);
+    Rgb straddling = PixelAt(image, cam->WorldToScreenPoint(edge->transform().position() + Vector3{0, 0, -1}));
+    EXPECT_GT(straddling.g, 70) << "the near face of the straddling cube shows through the fog";
+  }
+}
