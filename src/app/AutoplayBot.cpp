@@ -85,6 +85,7 @@ AutoplayBot::AutoplayBot(Engine& engine, bool stopAtLevelEnd) : engine_(engine),
 }
 
 void AutoplayBot::BeforeFrame() {
+  if (pendingShotFrame_ == engine_.time.frameCount) Snapshot(pendingShot_.c_str());
   FindLevel();
   if (HandleAdvert()) return;
   if (HandleLoading()) return;
@@ -107,6 +108,8 @@ void AutoplayBot::FindLevel() {
     lastHits_.clear();
     current_ = {};
     shootStateSince_ = -1;
+    viewHeldUntil_ = -1;
+    lastDestPoint_ = -1;
   }
   level_ = {};
   GameController* game = engine_.FindObjectOfType<GameController>();
@@ -141,7 +144,6 @@ bool AutoplayBot::HandleLoading() {
   LevelLoader* loader = LevelLoader::instance;
   if (!loader || !loader->loadingSprite || !loader->loadingSprite->activeInHierarchy()) return false;
   ReleaseDrag();
-  Snapshot("loading");
   return true;
 }
 
@@ -152,7 +154,10 @@ bool AutoplayBot::HandleMenu() {
   if (stopAtLevelEnd_) return true;  // a --level run loads its level itself
   double now = engine_.time.unscaledTime;
   if (lastPanelTap_ >= 0 && now - lastPanelTap_ < 2 * kPanelPause) return true;
-  if (Tap(ButtonFor(engine_, "GoToLevel"))) lastPanelTap_ = now;
+  if (Tap(ButtonFor(engine_, "GoToLevel"))) {
+    lastPanelTap_ = now;
+    SnapshotOfClick("loading");
+  }
   return true;
 }
 
@@ -181,7 +186,7 @@ bool AutoplayBot::HandleEndPanels() {
   if (won) {
     Snapshot("win_panel");
     levelEnd_ = LEVEL_END::won;
-    if (!stopAtLevelEnd_) press(ButtonFor(engine_, "NextLevel", panels->winPanel));
+    if (!stopAtLevelEnd_ && press(ButtonFor(engine_, "NextLevel", panels->winPanel))) SnapshotOfClick("loading");
     return true;
   }
   if (offer) {
@@ -230,17 +235,25 @@ void AutoplayBot::Fight() {
   } else {
     shootStateSince_ = -1;
   }
+  // On reaching a waypoint, and on setting off from a stop, the ride turns the view itself for
+  // a moment; a drag then only piles up a tilt that lands all at once when the turn ends.
+  if (game->destPoint != lastDestPoint_ || game->movementState != lastMovementState_) {
+    viewHeldUntil_ = engine_.time.time + game->rotationDuration;
+    lastDestPoint_ = game->destPoint;
+    lastMovementState_ = game->movementState;
+  }
+  const bool viewHeld = engine_.time.time < viewHeldUntil_;
 
   Target target;
   const bool hasTarget = ChooseTarget(target);
   float yaw = 0, pitch = 0;
   // While the ride turns the view itself the look area does nothing; the finger rests.
-  if (hasTarget && look->canRotate && AimError(target, yaw, pitch)) {
+  if (hasTarget && look->canRotate && !viewHeld && AimError(target, yaw, pitch)) {
     const MouseLook& m = look->m_MouseLook;
     Vector2 pixels(std::abs(m.XSensitivity) > 1e-4f ? yaw / m.XSensitivity : 0,
                    std::abs(m.YSensitivity) > 1e-4f ? -pitch / m.YSensitivity : 0);
     Drag(pixels);
-  } else if (!hasTarget) {
+  } else {
     ReleaseDrag();
   }
 
@@ -250,6 +263,7 @@ void AutoplayBot::Fight() {
   if (gun && gun->totalBullets > 0 && !gun->isReloading && engine_.time.time >= nextShotTap_) {
     if (GameObject* victim = InCrosshair(); victim && Tap(gun->shootButton)) {
       ++shotsTapped;
+      if (shotsTapped == 8) Snapshot("fight");
       // A tap sooner than the weapon's rate would be wasted.
       nextShotTap_ = engine_.time.time + gun->fireRate + engine_.time.deltaTime;
       auto it = std::find_if(lastHits_.begin(), lastHits_.end(), [&](const Hit& h) { return h.enemy.get() == victim; });
@@ -305,9 +319,9 @@ bool AutoplayBot::ChooseTarget(Target& out) {
     if (e->state == EnemyBehaviour::ENEMY_STATE::attacking) return now - LastHit(e->gameObject) > kWindUpSeconds;
     return !e->isStaggered;
   };
-  // Just after the ride stops it turns the view on by itself for a moment: what is already
-  // near the centre is worth more than what a turn would reach.
-  const bool settling = level_.game && shootStateSince_ >= 0 && now - shootStateSince_ < level_.game->rotationDuration;
+  // While the ride turns the view by itself, what is already near the centre is worth more
+  // than what a turn would reach.
+  const bool settling = now < viewHeldUntil_;
   const float degreesPerMetre = settling ? kDegreesPerMetre / 4 : kDegreesPerMetre;
   const float range = level_.gun ? level_.gun->weaponRange : 50;
 
@@ -512,6 +526,13 @@ bool AutoplayBot::TapScreen(Vector2 point) {
 bool AutoplayBot::TapFingerFree() const { return engine_.time.frameCount >= tapFreeFrom_; }
 
 bool AutoplayBot::Shown(const Ref<GameObject>& panel) const { return panel && panel->activeInHierarchy(); }
+
+// A tap clicks two frames after it is queued, and a scene change's overlay may show in that
+// frame alone.
+void AutoplayBot::SnapshotOfClick(const char* name) {
+  pendingShot_ = name;
+  pendingShotFrame_ = engine_.time.frameCount + 1;
+}
 
 void AutoplayBot::Snapshot(const char* name) {
   if (shotsDir_.empty()) return;

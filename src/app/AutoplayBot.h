@@ -6,6 +6,7 @@
 #include "engine/core/Ref.h"
 #include "engine/math/Vector2.h"
 #include "engine/math/Vector3.h"
+#include "level/GameController.h"
 
 namespace velmora {
 
@@ -15,7 +16,6 @@ class EnemyBehaviour;
 class Engine;
 class FirstPersonController;
 class FixedTouchField;
-class GameController;
 class GameObject;
 class ShootingController;
 
@@ -97,6 +97,7 @@ class AutoplayBot {
   // Writes a PNG of the next rendered frame the first time a screen is seen, when the
   // VELMORA_AUTOPLAY_SHOTS directory is set (windowed runs; a debug aid).
   void Snapshot(const char* name);
+  void SnapshotOfClick(const char* name);
 
   Engine& engine_;
   bool stopAtLevelEnd_;
@@ -115,6 +116,9 @@ class AutoplayBot {
   };
   std::vector<Hit> lastHits_;         // the last shot at each enemy
   double shootStateSince_ = -1;       // game time the ride last came to a stop
+  double viewHeldUntil_ = -1;         // game time the ride's own turn of the view ends
+  int32_t lastDestPoint_ = -1;
+  GameController::MOVEMENT_STATE lastMovementState_ = GameController::MOVEMENT_STATE::ended;
 
   // The drag finger.
   bool dragging_ = false;
@@ -127,6 +131,8 @@ class AutoplayBot {
 
   std::string shotsDir_;
   std::vector<std::string> shotsTaken_;
+  std::string pendingShot_;
+  int64_t pendingShotFrame_ = -1;
 };
 
 }  // namespace velmora
