@@ -49,7 +49,7 @@ constexpr float kDegreesPerMetre = 20;         // a turn this wide counts as a m
 constexpr double kWindUpSeconds = 0.8;         // a hit enemy at arm's length can swing again after this
 constexpr float kIdleStopSeconds = 2;          // a stop with nobody awake this long: shoot whoever is there
 constexpr double kPanelPause = 0.5;            // unscaled seconds between two presses on panels
-constexpr int kLowMagazine = 5;
+constexpr int kLowMagazine = 5;                // bullets: topped up before a fight at this or fewer
 constexpr double kRetryOnlySettle = 1.0;       // unscaled seconds the retry-only lose panel must hold
 
 Vector2 ScreenCentreOf(const RectTransform& rt) {
