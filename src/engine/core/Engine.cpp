@@ -172,6 +172,7 @@ void Engine::LoadScene(int buildIndex) {
 std::shared_ptr<AsyncOperation> Engine::LoadSceneAsync(int buildIndex) {
   auto op = std::make_shared<AsyncOperation>();
   op->buildIndex = buildIndex;
+  op->requestedFrame = time.frameCount;
   if (!HasScene(buildIndex)) {
     log.Error("no scene with build index " + std::to_string(buildIndex));
     op->isDone = true;  // nothing will load; waiting on it would never end
@@ -282,7 +283,11 @@ void Engine::Tick(float dt) {
   for (auto& s : services_) s->AfterRoutines(time.deltaTime);
 
   ProcessDestructions();
-  if (pendingScene_ >= 0 || !pendingAsync_.empty()) {
+  // An asynchronous load replaces the scene at the end of the frame after the one that asked
+  // for it: the frame between is drawn, with whatever loading screen the request put up.
+  bool asyncDue = false;
+  for (auto& op : pendingAsync_) asyncDue |= op->requestedFrame < time.frameCount;
+  if (pendingScene_ >= 0 || asyncDue) {
     int index = pendingScene_;
     auto asyncOps = std::move(pendingAsync_);
     pendingAsync_.clear();

@@ -27,6 +27,7 @@ struct EngineOptions {
 // replaces the old one.
 struct AsyncOperation {
   int buildIndex = -1;
+  int64_t requestedFrame = 0;  // the load waits for one drawn frame, so a loading screen shows
   bool isDone = false;
   float progress = 0;
 };

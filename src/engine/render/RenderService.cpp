@@ -138,8 +138,12 @@ void RenderService::Render() {
   for (size_t i = first; i < cameras.size(); ++i) gl_->DrawCamera(*cameras[i], lighting, renderers, effects);
 
   window_->BeginOverlay();
-  for (size_t i = 0; i < painters_.size(); ++i) painters_[i].paint();
+  // Painters below COVER_GUI_ORDER, then OnGUI, then the ones that cover everything (a
+  // full-screen advert must hide the game's own overlay text too).
+  size_t i = 0;
+  for (; i < painters_.size() && painters_[i].order < COVER_GUI_ORDER; ++i) painters_[i].paint();
   engine.ForEachGUI([](Component& c) { c.OnGUI(); });
+  for (; i < painters_.size(); ++i) painters_[i].paint();
   window_->EndOverlay();
 
   int windowW = 0, windowH = 0;

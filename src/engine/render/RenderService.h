@@ -41,8 +41,10 @@ class RenderService : public EngineService {
   // during this service's PollInput (the first step of the frame). Windowed only.
   void AddEventListener(std::function<void(const SDL_Event&)> listener);
   // Drawn every rendered frame after the 3D scene, lowest order first (equal orders in the
-  // order added), inside one ImGui frame; OnGUI of the components runs after all of them.
+  // order added), inside one ImGui frame. OnGUI of the components runs after the painters
+  // below COVER_GUI_ORDER and before the rest, which cover it (platform screens).
   void AddOverlayPainter(int order, std::function<void()> painter);
+  static constexpr int COVER_GUI_ORDER = 1000;
 
   // Writes the last rendered frame to a PNG now; false (and a logged error) headless, before
   // the first frame, or when the file cannot be written.

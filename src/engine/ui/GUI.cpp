@@ -34,7 +34,7 @@ void GUI::Label(const Rect& rect, const std::string& text, const GUIStyle& style
   float sx = io.DisplaySize.x / static_cast<float>(Screen::width);
   float sy = io.DisplaySize.y / static_cast<float>(Screen::height);
   ImGuiTextDrawer::Box box{ImVec2(rect.x * sx, rect.y * sy), ImVec2(rect.width * sx, rect.height * sy)};
-  ImGuiTextDrawer::Draw(ImGui::GetForegroundDrawList(), box, text, static_cast<float>(style.fontSize) * sy,
+  ImGuiTextDrawer::Draw(ImGui::GetBackgroundDrawList(), box, text, static_cast<float>(style.fontSize) * sy,
                         ToImColor(style.textColor), style.alignment, false, style.wordWrap);
 }
 

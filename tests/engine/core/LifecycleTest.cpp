@@ -276,6 +276,31 @@ TEST(Scenes, SurvivorsKeepRoutinesAndAsyncLoadReportsDone) {
   EXPECT_EQ(keeper->ticks, before + 1);
 }
 
+TEST(Scenes, AnAsyncLoadAskedForInAFrameLetsThatFrameBeDrawnFirst) {
+  Engine engine;
+  engine.buildScenes = {"menu", "level"};
+  engine.sceneBuilder = [](Engine& e, int index) {
+    e.CreateGameObject(index == 0 ? "MenuThing" : "LevelThing");
+    return true;
+  };
+  ASSERT_TRUE(engine.LoadSceneImmediately(0));
+  struct Asker : Component {
+    std::shared_ptr<AsyncOperation> op;
+    void Update() override {
+      if (!op) op = gameObject->engine().LoadSceneAsync(1);
+    }
+  };
+  auto* asker = engine.CreateGameObject("asker")->AddComponent<Asker>();
+  engine.DontDestroyOnLoad(asker->gameObject);
+  engine.Tick(kDt);  // asks in its Update
+  ASSERT_TRUE(asker->op);
+  EXPECT_FALSE(asker->op->isDone);
+  EXPECT_NE(engine.Find("MenuThing"), nullptr) << "the frame that asked is drawn with the old scene";
+  engine.Tick(kDt);
+  EXPECT_TRUE(asker->op->isDone);
+  EXPECT_NE(engine.Find("LevelThing"), nullptr);
+}
+
 TEST(Scenes, UnknownBuildIndexKeepsTheCurrentScene) {
   Engine engine;
   engine.buildScenes = {"menu"};
