@@ -1,5 +1,7 @@
 #include "engine/anim/Animator.h"
 
+#include "engine/content/EnabledField.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -28,15 +30,7 @@ const char* TypeName(TYPE t) {
 void Animator::Describe(TypeBuilder<Animator>& t) {
   t.Field("controller", &Animator::controller);
   t.Field("speed", &Animator::speed);
-  // The component's own enabled flag, so content can place an animator switched off.
-  FieldDesc enabled;
-  enabled.name = "enabled";
-  enabled.read = [](Component& c, const json& j, LoadContext& ctx) {
-    bool on = true;
-    ReadField(j, on, ctx);
-    c.SetEnabled(on);
-  };
-  t.type.fields.push_back(std::move(enabled));
+  AddEnabledField(t);  // content can place an animator switched off
   t.Operation("SetTrigger", &Animator::SetTrigger);
   t.Operation("ResetTrigger", &Animator::ResetTrigger);
 }

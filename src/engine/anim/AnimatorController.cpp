@@ -347,12 +347,7 @@ std::shared_ptr<AnimatorController> AnimatorController::Parse(std::string_view t
 std::shared_ptr<const AnimatorController> AnimatorController::Load(const std::string& relativePath) {
   static std::map<std::string, std::shared_ptr<const AnimatorController>> cache;
   if (auto it = cache.find(relativePath); it != cache.end()) return it->second;
-  auto full = Resources::Asset(relativePath);
-  if (!full) throw ContentError(relativePath, "", "cannot open the file");
-  std::ifstream in(*full);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  std::shared_ptr<const AnimatorController> c = Parse(ss.str(), relativePath);
+  std::shared_ptr<const AnimatorController> c = Parse(Resources::ReadAsset(relativePath), relativePath);
   cache[relativePath] = c;
   return c;
 }

@@ -15,15 +15,11 @@ namespace velmora {
 std::shared_ptr<const PrefabAsset> PrefabAsset::Load(const std::string& relativePath) {
   static std::map<std::string, std::shared_ptr<const PrefabAsset>> cache;
   if (auto it = cache.find(relativePath); it != cache.end()) return it->second;
-  auto full = Resources::Asset(relativePath);
-  if (!full) throw ContentError(relativePath, "", "cannot open the file");
-  std::ifstream in(*full);
-  std::stringstream ss;
-  ss << in.rdbuf();
+  std::string text = Resources::ReadAsset(relativePath);
   auto asset = std::make_shared<PrefabAsset>();
   asset->path = relativePath;
   try {
-    asset->root = nlohmann::json::parse(ss.str());
+    asset->root = nlohmann::json::parse(text);
   } catch (const nlohmann::json::parse_error& e) {
     throw ContentError(relativePath, "", std::string("bad JSON: ") + e.what());
   }

@@ -3,6 +3,10 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "engine/content/ContentError.h"
 
 namespace velmora {
 
@@ -61,6 +65,16 @@ std::optional<fs::path> Resources::AudioClip(std::string_view resourcePath) {
 
 std::optional<fs::path> Resources::Sprite(std::string_view resourcePath) {
   return Existing(GeneratedDir() / "sprites" / (std::string(resourcePath) + ".png"));
+}
+
+std::string Resources::ReadAsset(std::string_view relative) {
+  auto full = Asset(relative);
+  std::ifstream in;
+  if (full) in.open(*full);
+  if (!full || !in) throw ContentError(std::string(relative), "", "cannot open the file");
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
 }
 
 }  // namespace velmora

@@ -23,6 +23,8 @@ class Resources {
 
   // A file under assets/ ("prefabs/zombie.json"); nullopt when it does not exist.
   static std::optional<std::filesystem::path> Asset(std::string_view relative);
+  // The text of a file under assets/; a ContentError naming it when it cannot be read.
+  static std::string ReadAsset(std::string_view relative);
   // A generated audio clip or sprite by resource path; nullopt when missing.
   static std::optional<std::filesystem::path> AudioClip(std::string_view resourcePath);
   static std::optional<std::filesystem::path> Sprite(std::string_view resourcePath);

@@ -1,5 +1,6 @@
 #pragma once
 // Shared pieces of the UI components' self-descriptions (include from .cpp files only).
+#include "engine/content/EnabledField.h"
 #include "engine/content/FieldTraits.h"
 #include "engine/ui/Graphic.h"
 
@@ -8,14 +9,7 @@ namespace velmora {
 // "enabled": false in content starts the component disabled, as an editor checkbox would.
 template <class T>
 void DescribeEnabledField(TypeBuilder<T>& t) {
-  FieldDesc f;
-  f.name = "enabled";
-  f.read = [](Component& c, const json& j, LoadContext& ctx) {
-    bool on = true;
-    ReadField(j, on, ctx);
-    c.SetEnabled(on);
-  };
-  t.type.fields.push_back(std::move(f));
+  AddEnabledField(t);
 }
 
 template <class T>
