@@ -77,7 +77,9 @@ TEST_P(EndLoopTest, EndLoopSetsMoveAndJumpsToTheFixedEnd) {
   gc->loopEndFixedWaypoint = c.fixedEnd;
   gc->fixedEndWaypoint = waypoints[5]->gameObject;
   Frame();
-  if (c.inLoop) ASSERT_TRUE(ArrivedAt(3));
+  if (c.inLoop) {
+    ASSERT_TRUE(ArrivedAt(3));
+  }
   ASSERT_EQ(gc->movementState, c.inLoop ? STATE::loop : STATE::move);
   size_t lines = LogCount(kLoopOrEndLine);
 
@@ -111,7 +113,9 @@ class TimedStopTest : public LoopFixture, public ::testing::WithParamInterface<T
 TEST_P(TimedStopTest, StopMovementForSecondsHaltsThenLeavesTheRideInLoop) {
   BuildPath();
   Frame();
-  if (GetParam().inLoop) ASSERT_TRUE(ArrivedAt(3));
+  if (GetParam().inLoop) {
+    ASSERT_TRUE(ArrivedAt(3));
+  }
   gc->StopMovementForSeconds(0.5f);
   EXPECT_EQ(gc->movementState, STATE::shoot);
   Vector3 held = PlayerPosition();

@@ -25,7 +25,9 @@ std::vector<uint8_t> WavBytes(const WavSpec& w) {
     b.push_back(static_cast<uint8_t>(v));
     b.push_back(static_cast<uint8_t>(v >> 8));
   };
-  auto tag = [&](const char* t) { b.insert(b.end(), t, t + 4); };
+  auto tag = [&](const char* t) {
+    for (int i = 0; i < 4; ++i) b.push_back(static_cast<uint8_t>(t[i]));  // a push per byte keeps g++ 12 from a false overflow warning
+  };
   tag("RIFF");
   u32(0);
   tag("WAVE");

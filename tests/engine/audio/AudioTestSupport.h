@@ -27,7 +27,9 @@ inline void WriteWav(const std::filesystem::path& path, float seconds, int rate 
     b.push_back(static_cast<uint8_t>(v));
     b.push_back(static_cast<uint8_t>(v >> 8));
   };
-  auto tag = [&](const char* t) { b.insert(b.end(), t, t + 4); };
+  auto tag = [&](const char* t) {
+    for (int i = 0; i < 4; ++i) b.push_back(static_cast<uint8_t>(t[i]));  // a push per byte keeps g++ 12 from a false overflow warning
+  };
   tag("RIFF");
   u32(36 + data);
   tag("WAVE");
