@@ -8,31 +8,15 @@
 #include <filesystem>
 #include <future>
 #include <string>
-#include <sys/wait.h>
-#include <unistd.h>
+
+#include "ProgramRunner.h"
 
 namespace fs = std::filesystem;
+using velmora::test::ProgramResult;
+using velmora::test::RunVelmora;
+using velmora::test::ScratchFolderTest;
 
 namespace {
-
-struct Result {
-  int code = -1;
-  std::string out;  // stdout and stderr together
-};
-
-// Runs the program with `args`; `env` goes before it on the shell's command line.
-Result RunVelmora(const std::string& args, const std::string& env = "") {
-  std::string cmd = env + " " + std::string(VELMORA_BINARY_DIR) + "/src/app/velmora " + args + " 2>&1";
-  Result r;
-  FILE* p = popen(cmd.c_str(), "r");
-  if (!p) return r;
-  std::array<char, 4096> buf;
-  size_t n;
-  while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) r.out.append(buf.data(), n);
-  int status = pclose(p);
-  r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return r;
-}
 
 // The value after "key\t" on a line of its own (the --stats and --print-save formats), or "".
 std::string Field(const std::string& out, const std::string& key) {
@@ -47,23 +31,13 @@ std::string SavedValue(const fs::path& saveDir, const std::string& key) {
   return line.substr(line.find('\t') + 1);  // past the type
 }
 
-class AutoplayTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    dir = fs::temp_directory_path() / ("velmora-autoplay-" + std::to_string(::getpid()) + "-" +
-                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-  }
-  void TearDown() override { fs::remove_all(dir); }
-  fs::path dir;
-};
+class AutoplayTest : public ScratchFolderTest {};
 
 TEST_F(AutoplayTest, WinsLevelOneOnEveryDifficultyAndCountsItsScoreOnce) {
   const char* difficulties[] = {"easy", "medium", "hard"};
   // Each run is capped at 200 seconds of frames, so a bot that stops winning fails instead of
   // riding on for ever; the three run side by side.
-  std::array<std::future<Result>, 3> runs;
+  std::array<std::future<ProgramResult>, 3> runs;
   for (size_t i = 0; i < runs.size(); ++i) {
     fs::create_directories(dir / difficulties[i]);
     std::string args = std::string("--headless --level 1 --autoplay --seed 1 --frames 6000 --stats --difficulty ") +
@@ -72,7 +46,7 @@ TEST_F(AutoplayTest, WinsLevelOneOnEveryDifficultyAndCountsItsScoreOnce) {
   }
   for (size_t i = 0; i < runs.size(); ++i) {
     SCOPED_TRACE(difficulties[i]);
-    Result r = runs[i].get();
+    ProgramResult r = runs[i].get();
     ASSERT_EQ(r.code, 0) << r.out;
     EXPECT_NE(r.out.find("Finished level 1!"), std::string::npos);
     EXPECT_EQ(Field(r.out, "outcome"), "won");
@@ -89,7 +63,7 @@ TEST_F(AutoplayTest, WinsLevelOneOnEveryDifficultyAndCountsItsScoreOnce) {
   // A second win of the same level adds nothing, whatever it scored.
   fs::path save = dir / "easy";
   std::string before = SavedValue(save, "global_score");
-  Result again = RunVelmora("--headless --level 1 --autoplay --seed 2 --frames 6000 --stats --difficulty easy --save-dir " + save.string());
+  ProgramResult again = RunVelmora("--headless --level 1 --autoplay --seed 2 --frames 6000 --stats --difficulty easy --save-dir " + save.string());
   ASSERT_EQ(again.code, 0) << again.out;
   EXPECT_NE(again.out.find("Finished level 1!"), std::string::npos);
   EXPECT_EQ(SavedValue(save, "global_score"), before);
@@ -105,7 +79,7 @@ TEST_F(AutoplayTest, LevelItCannotWinEndsLostAfterTheOneRevive) {
   fs::create_symlink(fs::path(VELMORA_SOURCE_DIR) / "tests/fixtures/autoplay/01_undying.json",
                      assets / "scenes/01_undying.json");
 
-  Result r = RunVelmora("--headless --level 1 --autoplay --seed 1 --stats --frames 3600 --save-dir " + dir.string(),
+  ProgramResult r = RunVelmora("--headless --level 1 --autoplay --seed 1 --stats --frames 3600 --save-dir " + dir.string(),
                         "VELMORA_ASSETS_DIR=" + assets.string());
   ASSERT_EQ(r.code, 3) << r.out;
   EXPECT_EQ(Field(r.out, "outcome"), "lost");

@@ -1,51 +1,24 @@
 // The program as a player or script runs it: first run, later runs, exit codes.
 #include <gtest/gtest.h>
 
-#include <array>
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
-#include <memory>
 #include <string>
-#include <algorithm>
-#include <sys/wait.h>
-#include <unistd.h>
+
+#include "ProgramRunner.h"
 
 namespace fs = std::filesystem;
+using velmora::test::ProgramResult;
+using velmora::test::RunVelmora;
+using velmora::test::ScratchFolderTest;
 
 namespace {
-struct Result {
-  int code;
-  std::string out;  // stdout and stderr together
-};
-
-Result RunVelmora(const std::string& args) {
-  std::string cmd = std::string(VELMORA_BINARY_DIR) + "/src/app/velmora " + args + " 2>&1";
-  Result r{-1, ""};
-  FILE* p = popen(cmd.c_str(), "r");
-  if (!p) return r;
-  std::array<char, 4096> buf;
-  size_t n;
-  while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) r.out.append(buf.data(), n);
-  int status = pclose(p);
-  r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return r;
-}
-
-class ProgramTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    dir = fs::temp_directory_path() / ("velmora-program-" + std::to_string(::getpid()) + "-" +
-                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-  }
-  void TearDown() override { fs::remove_all(dir); }
-  fs::path dir;
-};
+class ProgramTest : public ScratchFolderTest {};
 }  // namespace
 
 TEST_F(ProgramTest, FirstRunCreatesSettingsInOrderAndLaterRunsDoNot) {
-  Result first = RunVelmora("--headless --frames 5 --save-dir " + dir.string());
+  ProgramResult first = RunVelmora("--headless --frames 5 --save-dir " + dir.string());
   ASSERT_EQ(first.code, 0) << first.out;
   size_t at = 0;
   for (const char* line : {"Creating music data...", "Creating sfx data...", "Creating sensibility data...",
@@ -54,11 +27,11 @@ TEST_F(ProgramTest, FirstRunCreatesSettingsInOrderAndLaterRunsDoNot) {
     ASSERT_NE(found, std::string::npos) << line << " in order, in:\n" << first.out;
     at = found;
   }
-  Result second = RunVelmora("--headless --frames 5 --save-dir " + dir.string());
+  ProgramResult second = RunVelmora("--headless --frames 5 --save-dir " + dir.string());
   ASSERT_EQ(second.code, 0) << second.out;
   EXPECT_EQ(second.out.find("Creating"), std::string::npos) << second.out;
 
-  Result print = RunVelmora("--print-save --save-dir " + dir.string());
+  ProgramResult print = RunVelmora("--print-save --save-dir " + dir.string());
   EXPECT_EQ(print.code, 0);
   EXPECT_EQ(print.out,
             "Difficulty\tint\t1\nLanguage\tint\t0\nMusicOn\tbool\ttrue\nSensibility\tfloat\t0.125\n"
@@ -66,7 +39,7 @@ TEST_F(ProgramTest, FirstRunCreatesSettingsInOrderAndLaterRunsDoNot) {
 }
 
 TEST_F(ProgramTest, DifficultyFlagIsSavedBeforeTheMenuLoads) {
-  Result r = RunVelmora("--headless --frames 2 --difficulty easy --save-dir " + dir.string());
+  ProgramResult r = RunVelmora("--headless --frames 2 --difficulty easy --save-dir " + dir.string());
   ASSERT_EQ(r.code, 0) << r.out;
   EXPECT_EQ(r.out.find("Creating difficulty data..."), std::string::npos) << "the flag already saved it";
   EXPECT_NE(RunVelmora("--print-save --save-dir " + dir.string()).out.find("Difficulty\tint\t0\n"), std::string::npos);
@@ -74,7 +47,7 @@ TEST_F(ProgramTest, DifficultyFlagIsSavedBeforeTheMenuLoads) {
 
 TEST_F(ProgramTest, DamagedSaveIsSetAsideAndTheGameStillRuns) {
   { std::FILE* f = std::fopen((dir / "velmora.db").c_str(), "wb"); std::fputs("not a database at all", f); std::fclose(f); }
-  Result r = RunVelmora("--headless --frames 3 --save-dir " + dir.string());
+  ProgramResult r = RunVelmora("--headless --frames 3 --save-dir " + dir.string());
   ASSERT_EQ(r.code, 0) << r.out;
   EXPECT_NE(r.out.find("warning: "), std::string::npos) << r.out;
   EXPECT_NE(r.out.find("Creating music data..."), std::string::npos);
@@ -86,7 +59,7 @@ TEST_F(ProgramTest, DamagedSaveIsSetAsideAndTheGameStillRuns) {
 
 TEST_F(ProgramTest, BadFlagsExitWithCodeTwoAndOneLine) {
   for (const char* args : {"--frobnicate", "--level 9", "--difficulty impossible", "--seconds"}) {
-    Result r = RunVelmora(args);
+    ProgramResult r = RunVelmora(args);
     EXPECT_EQ(r.code, 2) << args;
     EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 1) << r.out;
   }
@@ -95,6 +68,6 @@ TEST_F(ProgramTest, BadFlagsExitWithCodeTwoAndOneLine) {
 }
 
 TEST_F(ProgramTest, CheckContentPassesOnTheShippedAssets) {
-  Result r = RunVelmora("--check-content");
+  ProgramResult r = RunVelmora("--check-content");
   EXPECT_EQ(r.code, 0) << r.out;
 }

@@ -1,0 +1,48 @@
+#pragma once
+// Runs the velmora program as a player or a script would, for the tests of the whole program.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+namespace velmora::test {
+
+struct ProgramResult {
+  int code = -1;
+  std::string out;  // stdout and stderr together
+};
+
+// Runs the program with `args`; `env` goes before it on the shell's command line.
+inline ProgramResult RunVelmora(const std::string& args, const std::string& env = "") {
+  std::string cmd = env + " " + std::string(VELMORA_BINARY_DIR) + "/src/app/velmora " + args + " 2>&1";
+  ProgramResult r;
+  FILE* p = popen(cmd.c_str(), "r");
+  if (!p) return r;
+  std::array<char, 4096> buf;
+  size_t n;
+  while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) r.out.append(buf.data(), n);
+  int status = pclose(p);
+  r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return r;
+}
+
+// A fresh, empty folder per test (a save directory), named after the test and removed after it.
+class ScratchFolderTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir = std::filesystem::temp_directory_path() /
+          ("velmora-" + std::to_string(::getpid()) + "-" +
+           ::testing::UnitTest::GetInstance()->current_test_info()->test_suite_name() + "-" +
+           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+  }
+  void TearDown() override { std::filesystem::remove_all(dir); }
+  std::filesystem::path dir;
+};
+
+}  // namespace velmora::test
