@@ -4,6 +4,7 @@
 #include "engine/audio/AudioClip.h"
 
 using namespace velmora;
+using velmora::test::RiffBytes;
 
 namespace {
 
@@ -17,35 +18,26 @@ struct WavSpec {
 };
 
 std::vector<uint8_t> WavBytes(const WavSpec& w) {
-  std::vector<uint8_t> b;
-  auto u32 = [&](uint32_t v) {
-    for (int i = 0; i < 4; ++i) b.push_back(static_cast<uint8_t>(v >> (8 * i)));
-  };
-  auto u16 = [&](uint16_t v) {
-    b.push_back(static_cast<uint8_t>(v));
-    b.push_back(static_cast<uint8_t>(v >> 8));
-  };
-  auto tag = [&](const char* t) {
-    for (int i = 0; i < 4; ++i) b.push_back(static_cast<uint8_t>(t[i]));  // a push per byte keeps g++ 12 from a false overflow warning
-  };
-  tag("RIFF");
-  u32(0);
-  tag("WAVE");
-  tag("fmt ");
-  u32(16);
-  u16(w.format);
-  u16(w.channels);
-  u32(w.rate);
-  u32(w.rate * w.channels * w.bits / 8);
-  u16(static_cast<uint16_t>(w.channels * w.bits / 8));
-  u16(w.bits);
+  RiffBytes out;
+  std::vector<uint8_t>& b = out.b;
+  out.Tag("RIFF");
+  out.U32(0);
+  out.Tag("WAVE");
+  out.Tag("fmt ");
+  out.U32(16);
+  out.U16(w.format);
+  out.U16(w.channels);
+  out.U32(w.rate);
+  out.U32(w.rate * w.channels * w.bits / 8);
+  out.U16(static_cast<uint16_t>(w.channels * w.bits / 8));
+  out.U16(w.bits);
   // An unknown chunk first, with an odd size: readers must skip it and its pad byte.
-  tag("LIST");
-  u32(3);
+  out.Tag("LIST");
+  out.U32(3);
   b.insert(b.end(), {'a', 'b', 'c', 0});
   if (w.withData) {
-    tag("data");
-    u32(w.declaredData >= 0 ? static_cast<uint32_t>(w.declaredData) : static_cast<uint32_t>(w.data.size()));
+    out.Tag("data");
+    out.U32(w.declaredData >= 0 ? static_cast<uint32_t>(w.declaredData) : static_cast<uint32_t>(w.data.size()));
     b.insert(b.end(), w.data.begin(), w.data.end());
   }
   return b;

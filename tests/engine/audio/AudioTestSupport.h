@@ -14,40 +14,46 @@
 
 namespace velmora::test {
 
+// Little-endian RIFF fields, appended one after another.
+struct RiffBytes {
+  std::vector<uint8_t> b;
+  void U32(uint32_t v) {
+    for (int i = 0; i < 4; ++i) b.push_back(static_cast<uint8_t>(v >> (8 * i)));
+  }
+  void U16(uint16_t v) {
+    b.push_back(static_cast<uint8_t>(v));
+    b.push_back(static_cast<uint8_t>(v >> 8));
+  }
+  // A push per byte keeps g++ 12 from a false overflow warning.
+  void Tag(const char* t) {
+    for (int i = 0; i < 4; ++i) b.push_back(static_cast<uint8_t>(t[i]));
+  }
+};
+
 // Writes a 16-bit PCM WAV of a quiet sine; `seconds` long at `rate`.
 inline void WriteWav(const std::filesystem::path& path, float seconds, int rate = 22050, int channels = 1) {
   std::filesystem::create_directories(path.parent_path());
   const uint32_t frames = static_cast<uint32_t>(seconds * static_cast<float>(rate) + 0.5f);
   const uint32_t data = frames * 2u * static_cast<uint32_t>(channels);
-  std::vector<uint8_t> b;
-  auto u32 = [&](uint32_t v) {
-    for (int i = 0; i < 4; ++i) b.push_back(static_cast<uint8_t>(v >> (8 * i)));
-  };
-  auto u16 = [&](uint16_t v) {
-    b.push_back(static_cast<uint8_t>(v));
-    b.push_back(static_cast<uint8_t>(v >> 8));
-  };
-  auto tag = [&](const char* t) {
-    for (int i = 0; i < 4; ++i) b.push_back(static_cast<uint8_t>(t[i]));  // a push per byte keeps g++ 12 from a false overflow warning
-  };
-  tag("RIFF");
-  u32(36 + data);
-  tag("WAVE");
-  tag("fmt ");
-  u32(16);
-  u16(1);
-  u16(static_cast<uint16_t>(channels));
-  u32(static_cast<uint32_t>(rate));
-  u32(static_cast<uint32_t>(rate * channels * 2));
-  u16(static_cast<uint16_t>(channels * 2));
-  u16(16);
-  tag("data");
-  u32(data);
+  RiffBytes w;
+  w.Tag("RIFF");
+  w.U32(36 + data);
+  w.Tag("WAVE");
+  w.Tag("fmt ");
+  w.U32(16);
+  w.U16(1);
+  w.U16(static_cast<uint16_t>(channels));
+  w.U32(static_cast<uint32_t>(rate));
+  w.U32(static_cast<uint32_t>(rate * channels * 2));
+  w.U16(static_cast<uint16_t>(channels * 2));
+  w.U16(16);
+  w.Tag("data");
+  w.U32(data);
   for (uint32_t i = 0; i < frames; ++i)
     for (int c = 0; c < channels; ++c)
-      u16(static_cast<uint16_t>(static_cast<int16_t>(8000 * std::sin(0.05 * i))));
-  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(b.data()),
-                                               static_cast<std::streamsize>(b.size()));
+      w.U16(static_cast<uint16_t>(static_cast<int16_t>(8000 * std::sin(0.05 * i))));
+  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(w.b.data()),
+                                               static_cast<std::streamsize>(w.b.size()));
 }
 
 // Points the generated and assets folders at a fresh scratch folder for one test, with
