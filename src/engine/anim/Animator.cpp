@@ -15,17 +15,6 @@ using PROPERTY = AnimationCurveKey::PROPERTY;
 using TYPE = AnimatorParameter::TYPE;
 using MODE = AnimatorCondition::MODE;
 
-namespace {
-const char* TypeName(TYPE t) {
-  switch (t) {
-    case TYPE::floating: return "float";
-    case TYPE::integer: return "int";
-    case TYPE::flag: return "bool";
-    case TYPE::trigger: return "trigger";
-  }
-  return "?";
-}
-}  // namespace
 
 void Animator::Describe(TypeBuilder<Animator>& t) {
   t.Field("controller", &Animator::controller);
@@ -87,7 +76,7 @@ Animator::ParameterValue* Animator::Parameter(const std::string& name, TYPE type
   }
   TYPE actual = bound_->parameters[static_cast<size_t>(index)].type;
   if (actual != type) {
-    Warn("\"" + name + "\" in " + bound_->path + " is a " + TypeName(actual) + ", not a " + TypeName(type));
+    Warn("\"" + name + "\" in " + bound_->path + " is a " + AnimatorParameter::TypeName(actual) + ", not a " + AnimatorParameter::TypeName(type));
     return nullptr;
   }
   return &values_[static_cast<size_t>(index)];

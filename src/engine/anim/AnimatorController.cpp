@@ -14,6 +14,16 @@
 
 namespace velmora {
 
+const char* AnimatorParameter::TypeName(TYPE type) {
+  switch (type) {
+    case TYPE::floating: return "float";
+    case TYPE::integer: return "int";
+    case TYPE::flag: return "bool";
+    case TYPE::trigger: return "trigger";
+  }
+  return "?";
+}
+
 namespace {
 
 using json = nlohmann::json;
@@ -296,7 +306,7 @@ class ControllerReader {
       case TYPE::floating: fits = c.mode == MODE::Greater || c.mode == MODE::Less; break;
       case TYPE::integer: fits = c.mode != MODE::If && c.mode != MODE::IfNot; break;
     }
-    if (!fits) Fail(path + "/mode", "mode " + mode + " does not apply to the " + TypeName(p.type) + " \"" + name + "\"");
+    if (!fits) Fail(path + "/mode", "mode " + mode + " does not apply to the " + AnimatorParameter::TypeName(p.type) + " \"" + name + "\"");
     bool needsThreshold = c.mode != MODE::If && c.mode != MODE::IfNot;
     if (needsThreshold) {
       const json& th = Required(j, "threshold", path);
@@ -308,15 +318,6 @@ class ControllerReader {
     return c;
   }
 
-  static std::string TypeName(TYPE t) {
-    switch (t) {
-      case TYPE::floating: return "float";
-      case TYPE::integer: return "int";
-      case TYPE::flag: return "bool";
-      case TYPE::trigger: return "trigger";
-    }
-    return "?";
-  }
   static std::string Text(float v) {
     std::ostringstream s;
     s << v;

@@ -16,6 +16,8 @@ class LoadContext;
 // A value the game sets on an animator and its transitions test.
 struct AnimatorParameter {
   enum class TYPE : int32_t { floating, integer, flag, trigger };  // "float", "int", "bool", "trigger"
+  // The type's name as content writes it.
+  static const char* TypeName(TYPE type);
 
   std::string name;
   TYPE type = TYPE::floating;
