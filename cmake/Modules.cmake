@@ -29,3 +29,16 @@ function(velmora_test name)
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
                        PROPERTIES ENVIRONMENT "VELMORA_GENERATED_DIR=${PROJECT_BINARY_DIR}/generated")
 endfunction()
+
+# velmora_generator(TOOL TARGET OUTDIR STAMP COMMENT): runs the content tool TOOL at build time
+# into OUTDIR as the always-built TARGET; TOOL writes the STAMP file last, so it re-runs only
+# when the tool itself changes.
+function(velmora_generator tool target outdir stamp comment)
+  add_custom_command(
+    OUTPUT ${outdir}/${stamp}
+    COMMAND ${tool} ${outdir}
+    DEPENDS ${tool}
+    COMMENT "${comment} into ${outdir}"
+    VERBATIM)
+  add_custom_target(${target} ALL DEPENDS ${outdir}/${stamp})
+endfunction()
