@@ -127,22 +127,16 @@ int Game::Run() {
   if (!SetUpEngine()) return 1;
   Engine& e = *engine_;
   if (!e.LoadSceneImmediately(0)) return 1;
-  if (options_.level) {
-    if (*options_.level >= static_cast<int>(e.buildScenes.size()) || e.buildScenes[*options_.level].empty()) {
-      if (demo_) {
-        std::fprintf(stderr, "velmora: level %d is not built yet; the demo shows the menu\n", *options_.level);
-        options_.level.reset();
-      }
-    }
-  }
-  if (options_.level) {
-    if (*options_.level >= static_cast<int>(e.buildScenes.size()) || e.buildScenes[*options_.level].empty()) {
+  if (options_.level && !e.HasScene(*options_.level)) {
+    if (!demo_) {
       std::fprintf(stderr, "velmora: there is no level %d yet\n", *options_.level);
       return 2;
     }
-    // The menu's managers wake in this first frame; the level replaces the menu at its end.
-    e.LoadScene(*options_.level);
+    std::fprintf(stderr, "velmora: level %d is not built yet; the demo shows the menu\n", *options_.level);
+    options_.level.reset();
   }
+  // The menu's managers wake in this first frame; the level replaces the menu at its end.
+  if (options_.level) e.LoadScene(*options_.level);
   Loop();
   return Report();
 }
@@ -203,22 +197,18 @@ int Game::Report() {
   if (options_.stats) {
     const char* outcome = outcome_ == OUTCOME::won ? "won" : outcome_ == OUTCOME::lost ? "lost"
                         : outcome_ == OUTCOME::outOfTime ? "out of time" : "quit";
-    std::printf("%s", fmt::format("outcome\t{}\nframes\t{}\ngame seconds\t{:.2f}\nframe ms p50\t{:.3f}\n"
-                                  "frame ms p90\t{:.3f}\nframe ms p99\t{:.3f}\nframe ms max\t{:.3f}\n",
-                                  outcome, engine_->time.frameCount, engine_->time.time, stats_.Percentile(50),
-                                  stats_.Percentile(90), stats_.Percentile(99), stats_.Percentile(100))
-                          .c_str());
+    fmt::print("outcome\t{}\nframes\t{}\ngame seconds\t{:.2f}\nframe ms p50\t{:.3f}\nframe ms p90\t{:.3f}\n"
+               "frame ms p99\t{:.3f}\nframe ms max\t{:.3f}\n",
+               outcome, engine_->time.frameCount, engine_->time.time, stats_.Percentile(50), stats_.Percentile(90),
+               stats_.Percentile(99), stats_.Percentile(100));
     if (auto* score = engine_->FindObjectOfType<ScoreController>())
-      std::printf("%s", fmt::format("score\t{}\nenemies defeated\t{}\n", score->actualScore, score->enemiesDefeated)
-                            .c_str());
+      fmt::print("score\t{}\nenemies defeated\t{}\n", score->actualScore, score->enemiesDefeated);
     if (bot_)
-      std::printf("%s", fmt::format("shots tapped\t{}\nreloads tapped\t{}\nadverts watched\t{}\n", bot_->shotsTapped,
-                                    bot_->reloadsTapped, bot_->advertsWatched)
-                            .c_str());
+      fmt::print("shots tapped\t{}\nreloads tapped\t{}\nadverts watched\t{}\n", bot_->shotsTapped,
+                 bot_->reloadsTapped, bot_->advertsWatched);
     if (renderStats_.count())
-      std::printf("%s", fmt::format("render ms p50\t{:.3f}\nrender ms p99\t{:.3f}\n", renderStats_.Percentile(50),
-                                    renderStats_.Percentile(99))
-                            .c_str());
+      fmt::print("render ms p50\t{:.3f}\nrender ms p99\t{:.3f}\n", renderStats_.Percentile(50),
+                 renderStats_.Percentile(99));
   }
   if (options_.autoplay && options_.level) {
     if (outcome_ == OUTCOME::won) return 0;
