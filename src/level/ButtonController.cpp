@@ -31,8 +31,13 @@ void ButtonController::GoToLevel(int levelIndex) { Load(levelIndex); }
 void ButtonController::RetryLevel() { Load(gameObject->engine().activeSceneIndex); }
 
 void ButtonController::NextLevel() {
-  int current = gameObject->engine().activeSceneIndex;
-  Load(current == kLastLevel ? kMenuScene : current + 1);
+  Engine& e = gameObject->engine();
+  int current = e.activeSceneIndex;
+  int next = current == kLastLevel ? kMenuScene : current + 1;
+  // A build that does not ship the next level yet goes back to the menu rather than leaving
+  // the button dead on the win panel.
+  if (!e.HasScene(next)) next = kMenuScene;
+  Load(next);
 }
 
 }  // namespace velmora

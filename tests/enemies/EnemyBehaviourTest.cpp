@@ -166,6 +166,38 @@ TEST_F(EnemyFixture, TheFirstStrikeComesAtOnceAndLandsThroughTheAnimationThenEve
   EXPECT_NEAR(audio->journal.back().time - first, 2.5, kDt + 1e-6);
 }
 
+// On hard a strike is triggered every second, the shortest interval of any difficulty; an
+// attack animation that outlasts it swallows the next trigger and the strike never lands.
+class HardStrikeTest : public EnemyFixture, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(HardStrikeTest, OnHardEveryTriggeredStrikeLandsWithinItsInterval) {
+  const std::string kind = GetParam();
+  settings->difficulty = DIFFICULTY::hard;
+  EnemyBehaviour* enemy = Spawn(kind, {0, 0, 1.5f});
+  const std::string attackClip = "SFX/" + kind + "_attack";
+  Frame();
+  ASSERT_FLOAT_EQ(enemy->attackTime, 1.0f);
+  std::vector<double> triggered, landed;
+  int32_t lastHealth = health->totalHealth;
+  while (Now() < 30) {
+    Frame();
+    if (Played(attackClip.c_str()) > triggered.size()) triggered.push_back(Now());
+    if (health->totalHealth < lastHealth) landed.push_back(Now());
+    lastHealth = health->totalHealth;
+  }
+  ASSERT_EQ(enemy->state, STATE::attacking);
+  ASSERT_GE(triggered.size(), 29u) << "a strike a second for 30 seconds";
+  // The last trigger may still be winding up when the run stops.
+  ASSERT_GE(landed.size(), triggered.size() - 1) << kind << ": strikes were lost";
+  for (size_t i = 0; i < landed.size(); ++i) {
+    EXPECT_GT(landed[i], triggered[i]) << kind << " strike " << i;
+    EXPECT_LT(landed[i] - triggered[i], 1.0) << kind << " strike " << i << " lands within its interval";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, HardStrikeTest, ::testing::Values("zombie", "robot", "mutant"),
+                         [](const auto& i) { return std::string(i.param); });
+
 TEST_F(EnemyFixture, AStrikeOnAnInvulnerablePlayerTakesNothing) {
   EnemyBehaviour* zombie = Spawn("zombie", {0, 0, 1.5f});
   score->actualScore = 20;

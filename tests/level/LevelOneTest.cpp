@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app/Game.h"
+#include "engine/anim/AnimationService.h"
 #include "engine/content/SceneLoader.h"
 #include "engine/core/Engine.h"
 #include "engine/nav/NavMeshService.h"
@@ -73,6 +74,25 @@ TEST_F(LevelOneTest, TheRideGoesFromTheStartToTheFirstStopAndHolds) {
   ASSERT_TRUE(fps->m_Camera);
   EXPECT_EQ(fps->m_Camera->gameObject->transform.parent(), &player->transform);
   for (const auto& line : engine.log.lines()) EXPECT_NE(line.level, Log::Level::Error) << line.text;
+}
+
+TEST_F(LevelOneTest, ARevivePutsTheHudsBannerUpForAMoment) {
+  AnimationService::Install(engine);
+  ASSERT_TRUE(engine.LoadSceneImmediately(1));
+  auto* gc = engine.FindObjectOfType<GameController>();
+  ASSERT_NE(gc, nullptr);
+  GameObject* banner = engine.Find("/HUD/ReviveBanner/Banner");
+  ASSERT_NE(banner, nullptr);
+  ASSERT_TRUE(gc->reviveAnimator) << "the level wires the HUD's banner to its GameController";
+  for (int i = 0; i < 30; ++i) engine.Tick(1 / 30.f);
+  EXPECT_FALSE(banner->activeInHierarchy());
+  gc->LoseGame();
+  engine.Tick(1 / 30.f);
+  gc->gameObject->SendMessage("Revive");
+  for (int i = 0; i < 10; ++i) engine.Tick(1 / 30.f);
+  EXPECT_TRUE(banner->activeInHierarchy()) << "the banner pops up on the revive";
+  for (int i = 0; i < 90; ++i) engine.Tick(1 / 30.f);
+  EXPECT_FALSE(banner->activeInHierarchy()) << "and goes again";
 }
 
 }  // namespace

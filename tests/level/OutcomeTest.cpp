@@ -168,4 +168,12 @@ TEST(ButtonControllerTest, NextRetryAndMenuGoThroughTheLoader) {
     for (int i = 0; i < 3; ++i) engine.Tick(1 / 30.f);
     EXPECT_EQ(built.back(), c.expected) << c.current;
   }
+
+  engine.buildScenes.resize(2);  // a build that ships the menu and level 1 only
+  engine.activeSceneIndex = 1;
+  built.clear();
+  buttons->NextLevel();
+  for (int i = 0; i < 3; ++i) engine.Tick(1 / 30.f);
+  EXPECT_EQ(built, std::vector<int>{0}) << "with no next level the win panel leads back to the menu";
+  for (auto& line : engine.log.lines()) EXPECT_EQ(line.text.find("no scene"), std::string::npos) << line.text;
 }

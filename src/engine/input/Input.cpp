@@ -13,6 +13,7 @@ constexpr size_t kKeys = static_cast<size_t>(KeyCode::Count);
 
 struct Held {
   bool held = false, down = false, up = false;
+  bool taken = false;  // a key's press already used by one on-screen button this frame
 };
 
 struct State {
@@ -145,6 +146,12 @@ bool Input::GetMouseButtonDown(int b) { Held* h = ButtonSlot(b); return h && h->
 bool Input::GetMouseButtonUp(int b) { Held* h = ButtonSlot(b); return h && h->up; }
 bool Input::GetKey(KeyCode k) { Held* h = KeySlot(static_cast<int>(k)); return h && h->held; }
 bool Input::GetKeyDown(KeyCode k) { Held* h = KeySlot(static_cast<int>(k)); return h && h->down; }
+bool Input::TakeKeyDown(KeyCode k) {
+  Held* h = KeySlot(static_cast<int>(k));
+  if (!h || !h->down || h->taken) return false;
+  h->taken = true;
+  return true;
+}
 bool Input::GetKeyUp(KeyCode k) { Held* h = KeySlot(static_cast<int>(k)); return h && h->up; }
 
 void Input::ApplyFrame(const std::vector<InputEvent>& events) {
@@ -155,7 +162,7 @@ void Input::ApplyFrame(const std::vector<InputEvent>& events) {
     t.deltaPosition = Vector2::zero();
   }
   for (Held& h : s.buttons) h.down = h.up = false;
-  for (Held& h : s.keys) h.down = h.up = false;
+  for (Held& h : s.keys) h.down = h.up = h.taken = false;
 
   std::vector<InputEvent> pending = std::move(s.carried);
   s.carried.clear();

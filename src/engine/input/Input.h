@@ -34,6 +34,9 @@ class Input {
   static bool GetKey(KeyCode key);
   static bool GetKeyDown(KeyCode key);
   static bool GetKeyUp(KeyCode key);
+  // GetKeyDown for the first caller of the frame only: a press that one shortcut used is not
+  // seen again by another (the button it shows must not take the same press).
+  static bool TakeKeyDown(KeyCode key);
 
  private:
   friend class InputService;

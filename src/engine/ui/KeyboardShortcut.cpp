@@ -4,7 +4,10 @@
 
 #include "engine/content/LoadContext.h"
 #include "engine/input/Input.h"
+#include "engine/platform/PlatformOverlay.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/EventSystemService.h"
+#include "engine/ui/RectTransform.h"
 
 namespace velmora {
 
@@ -49,7 +52,21 @@ void KeyboardShortcut::Awake() {
 }
 
 void KeyboardShortcut::Update() {
-  if (key != KeyCode::None && button && Input::GetKeyDown(key)) button->Press();
+  if (key == KeyCode::None || !button || !Input::GetKeyDown(key) || !PointerCouldPress()) return;
+  // One press presses one button: the resume button of the panel that a key just opened must
+  // not take the same press.
+  if (Input::TakeKeyDown(key)) button->Press();
+}
+
+bool KeyboardShortcut::PointerCouldPress() const {
+  if (!button || !button->IsInteractable()) return false;
+  const Engine& e = gameObject->engine();
+  if (PlatformOverlay::CoversScreen(e)) return false;
+  auto* events = e.GetService<EventSystemService>();
+  auto* rect = button->GetComponent<RectTransform>();
+  if (!events || !rect) return false;  // a button no pointer can reach
+  GameObject* hit = events->Raycast(rect->GetScreenRect().center());
+  return EventSystemService::HandlerFor(hit) == button->gameObject;
 }
 
 }  // namespace velmora

@@ -11,7 +11,9 @@ class Button;
 class LoadContext;
 
 // A desktop player's key for an on-screen button: pressing the key does what a tap on the
-// button does, so an inactive or non-interactable button ignores the key too.
+// button's centre would do, so the key does nothing where a tap could not press the button:
+// the button inactive or not interactable, covered by a panel drawn over it, or the whole
+// screen taken by an advert or the games service.
 class KeyboardShortcut : public Component {
  public:
   static constexpr const char* kTypeName = "KeyboardShortcut";
@@ -21,6 +23,9 @@ class KeyboardShortcut : public Component {
 
   void Awake() override;
   void Update() override;
+
+  // True when a tap on the button's centre would reach the button now.
+  bool PointerCouldPress() const;
 
   static void Describe(TypeBuilder<KeyboardShortcut>& t);
 };
