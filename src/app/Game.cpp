@@ -6,6 +6,7 @@
 #include <fmt/format.h>
 
 #include "app/AutoplayBot.h"
+#include "bosses/BossesComponents.h"
 #include "enemies/EnemiesComponents.h"
 #include "engine/anim/AnimComponents.h"
 #include "engine/audio/AudioComponents.h"
@@ -52,6 +53,7 @@ void RegisterAllComponents() {
   RegisterPlayerComponents();
   RegisterLevelComponents();
   RegisterEnemiesComponents();
+  RegisterBossesComponents();
 }
 
 // Every service but the window and the store, then the content: shared by the program and
