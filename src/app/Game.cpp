@@ -30,8 +30,10 @@
 #include "engine/render/RenderComponents.h"
 #include "engine/render/RenderService.h"
 #include "engine/store/StoreService.h"
+#include "level/GameController.h"
 #include "level/LevelComponents.h"
 #include "level/ScoreController.h"
+#include "player/HealthController.h"
 #include "player/PlayerComponents.h"
 #include "save/SaveComponents.h"
 #include "services/ServiceIds.h"
@@ -178,6 +180,7 @@ void Game::Loop() {
       lastFrame_ = start;
     }
     e.Tick(frameDt);
+    if (options_.stats) NoteStops();
     // The frame's work: the frame cap's sleep is waiting, not work.
     double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
     if (auto* render = e.GetService<RenderService>(); render && !e.options.headless) {
@@ -195,6 +198,19 @@ void Game::Loop() {
   }
 }
 
+void Game::NoteStops() {
+  auto* gc = engine_->FindObjectOfType<GameController>();
+  if (!gc) {
+    lastMovementState_ = -1;
+    return;
+  }
+  const int state = static_cast<int>(gc->movementState);
+  const int shoot = static_cast<int>(GameController::MOVEMENT_STATE::shoot);
+  if (state == shoot && lastMovementState_ != shoot) stops_.push_back({engine_->time.time});
+  if (state != shoot && lastMovementState_ == shoot && !stops_.empty()) stops_.back().cleared = engine_->time.time;
+  lastMovementState_ = state;
+}
+
 int Game::Report() {
   if (options_.stats) {
     const char* outcome = outcome_ == OUTCOME::won ? "won" : outcome_ == OUTCOME::lost ? "lost"
@@ -205,6 +221,11 @@ int Game::Report() {
                stats_.Percentile(99), stats_.Percentile(100));
     if (auto* score = engine_->FindObjectOfType<ScoreController>())
       fmt::print("score\t{}\nenemies defeated\t{}\n", score->actualScore, score->enemiesDefeated);
+    if (auto* health = engine_->FindObjectOfType<HealthController>()) fmt::print("health left\t{}\n", health->totalHealth);
+    // A stop the ride was still held at has no clearing time; a lost run's last stop, for one.
+    for (size_t i = 0; i < stops_.size(); ++i)
+      fmt::print("stop {}\t{:.2f}\t{:.2f}\n", i + 1, stops_[i].arrived,
+                 stops_[i].cleared < 0 ? -1.0 : stops_[i].cleared - stops_[i].arrived);
     if (bot_)
       fmt::print("shots tapped\t{}\nreloads tapped\t{}\nadverts watched\t{}\n", bot_->shotsTapped,
                  bot_->reloadsTapped, bot_->advertsWatched);

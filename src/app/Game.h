@@ -1,4 +1,5 @@
 #pragma once
+#include <vector>
 #include <chrono>
 #include <memory>
 #include <optional>
@@ -35,6 +36,11 @@ class Game {
   FrameStats stats_;        // work per frame, the frame cap's sleep left out
   FrameStats renderStats_;  // windowed: the render step alone
   OUTCOME outcome_ = OUTCOME::none;
+  // For --stats: when the ride stopped at each stop and when it set off again (game seconds).
+  struct StopTimes { double arrived = 0, cleared = -1; };
+  std::vector<StopTimes> stops_;
+  int lastMovementState_ = -1;
+  void NoteStops();
   bool demo_ = false;
   std::optional<std::chrono::steady_clock::time_point> lastFrame_;
 };
