@@ -17,6 +17,21 @@ function(velmora_module name)
   velmora_warnings(${name})
 endfunction()
 
+# velmora_game_library(NAME folder... DEPENDS dep...): one static library of every .cpp in the
+# given folders under src/ (a folder that does not exist yet adds nothing until it does).
+function(velmora_game_library name)
+  cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "DEPENDS")
+  set(sources)
+  foreach(folder ${arg_UNPARSED_ARGUMENTS})
+    file(GLOB folder_sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/${folder}/*.cpp)
+    list(APPEND sources ${folder_sources})
+  endforeach()
+  add_library(${name} STATIC ${sources})
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+  target_link_libraries(${name} PUBLIC ${arg_DEPENDS})
+  velmora_warnings(${name})
+endfunction()
+
 # velmora_test(NAME dep...): one GoogleTest program of every .cpp in the calling test folder.
 function(velmora_test name)
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)

@@ -1,7 +1,6 @@
 #include "enemies/EnemyBehaviour.h"
 
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "enemies/BulletBehaviour.h"
@@ -23,22 +22,6 @@ constexpr float kShootingPose = 2;     // seconds the robot stands in its firing
 constexpr float kSinkDelay = 3;        // seconds from death to sinking
 constexpr float kSinkDepth = 7;        // world units the body sinks
 constexpr float kLastLevelIdleWalk = 0.1f;  // "walk" of an idle last-level enemy: a restless stand
-
-// The final boss and the horde point are built on the enemies, so their single instances are
-// found by type name, like content names them.
-Component* FindComponentNamed(const Engine& e, std::string_view typeName) {
-  std::vector<GameObject*> open(e.roots().rbegin(), e.roots().rend());
-  while (!open.empty()) {
-    GameObject* go = open.back();
-    open.pop_back();
-    if (go->destroyed() || !go->activeInHierarchy()) continue;
-    for (const auto& c : go->components())
-      if (c->type && c->type->name == typeName) return c.get();
-    const auto& children = go->transform.children();
-    for (auto it = children.rbegin(); it != children.rend(); ++it) open.push_back((*it)->gameObject);
-  }
-  return nullptr;
-}
 }  // namespace
 
 void EnemyBehaviour::Describe(TypeBuilder<EnemyBehaviour>& t) {
@@ -321,7 +304,6 @@ void EnemyBehaviour::RemoveScore() {
 }
 
 void EnemyBehaviour::ReportDeath() {
-  Engine& e = gameObject->engine();
   if (typeOfEnemy == TYPE_OF_ENEMY::mutant) {
     // The mutant is fought while the ride loops; its death ends the loop.
     if (gameController) gameController->gameObject->SendMessage("EndLoop");
@@ -329,18 +311,12 @@ void EnemyBehaviour::ReportDeath() {
     return;
   }
   if (lastLevelEnemy) return;
-  if (isSecondBossMinion) {
-    // A capsule's minion counts for the final boss, even when a horde made it.
-    if (Component* boss = FindComponentNamed(e, "FinalBossController")) {
-      if (const OperationDesc* op = boss->type->FindOperation("CheckForEnemiesDefeated")) op->call(*boss, {});
-      else e.log.Error("FinalBossController has no operation CheckForEnemiesDefeated");
-    }
-    return;
-  }
-  if (isHorde) {
-    if (Component* horde = FindComponentNamed(e, "HordeLockPoint")) horde->gameObject->SendMessage("RemoveEnemy");
-    return;
-  }
+  // A capsule's minion counts for the final boss (its CheckForEnemiesDefeated, called on the
+  // level's one FinalBossController), even when a horde made it; a horde enemy sends
+  // "RemoveEnemy" to the level's one HordeLockPoint. Neither set piece is built yet; until
+  // they are, these deaths report to no one (and never to a waypoint).
+  if (isSecondBossMinion) return;
+  if (isHorde) return;
   if (Transform* waypoint = transform().parent()) waypoint->gameObject->SendMessage("CheckForWaypointCompletion");
 }
 

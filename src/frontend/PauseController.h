@@ -1,7 +1,6 @@
 #pragma once
 #include "engine/content/FieldTraits.h"
 #include "engine/core/Engine.h"
-#include "frontend/RefByTypeName.h"
 #include "player/FirstPersonController.h"
 
 namespace velmora {
@@ -19,7 +18,7 @@ class PauseController : public Component {
 
   Ref<GameObject> pausePanel;       // active exactly while paused
   Ref<Slider> sensibilitySlider;    // look sensitivity
-  RefByTypeName<FirstPersonController> firstPersonController;  // the player's look takes the slider's value
+  Ref<FirstPersonController> firstPersonController;  // the player's look takes the slider's value
 
   void Start() override;
 

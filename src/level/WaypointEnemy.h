@@ -4,8 +4,8 @@
 namespace velmora {
 
 // What a waypoint needs from each enemy of its group: the enemy's last measured distance to
-// the player, its health, and a way to wake it. The enemy behaviour implements it; the
-// interface lives here because the enemies are built on the level run, not the other way.
+// the player, its health, and a way to wake it. The enemy behaviour implements it; the ride's
+// tests give waypoints stand-in enemies through it, so a stop is tested without a navmesh.
 class WaypointEnemy {
  public:
   virtual float PlayerDistance() const = 0;  // world units, as last refreshed by the enemy

@@ -1,7 +1,7 @@
 #include "player/ShootingController.h"
 
-#include <string_view>
-
+#include "bosses/BossHealthController.h"
+#include "bosses/CriticalPoint.h"
 #include "engine/anim/Animator.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/content/FieldTraits.h"
@@ -9,6 +9,8 @@
 #include "engine/render/Camera.h"
 #include "engine/render/ParticleEffect.h"
 #include "engine/ui/Button.h"
+#include "enemies/BulletBehaviour.h"
+#include "enemies/EnemyBehaviour.h"
 #include "level/GameController.h"
 #include "save/SavedDataManager.h"
 
@@ -16,15 +18,6 @@ namespace velmora {
 
 namespace {
 constexpr float kReloadLockOut = 1.7f;  // seconds after a reload in which the weapon does not fire
-
-// The receivers of a shot belong to the enemies and the bosses, which are built on the
-// player's modules; they are recognised by their type names so the weapon does not depend
-// on them.
-bool HasComponentNamed(const GameObject& go, std::string_view typeName) {
-  for (const auto& c : go.components())
-    if (c->type && c->type->name == typeName) return true;
-  return false;
-}
 }  // namespace
 
 void ShootingController::Describe(TypeBuilder<ShootingController>& t) {
@@ -105,15 +98,15 @@ Routine ShootingController::StartReloading() {
 }
 
 void ShootingController::HandHitTo(GameObject& hit, Vector3 point) {
-  // The first receiver found decides the message and whether blood is spilt; the message
-  // then reaches every component of the hit object that handles it. Anything else (walls,
-  // scenery) only stops the ray.
-  if (HasComponentNamed(hit, "EnemyBehaviour") || HasComponentNamed(hit, "BulletBehaviour")) {
+  // The first receiver type found, in this order, decides the message and whether blood is
+  // spilt; the message then reaches every component of the hit object that handles it.
+  // Anything else (walls, scenery) only stops the ray.
+  if (hit.GetComponent<EnemyBehaviour>() || hit.GetComponent<BulletBehaviour>()) {
     hit.SendMessage("ReceiveDamage", gunDamage);
-  } else if (HasComponentNamed(hit, "CriticalPoint")) {
+  } else if (hit.GetComponent<CriticalPoint>()) {
     hit.SendMessage("StaggerDamage", gunDamage);
     if (bloodSplatter) Instantiate(bloodSplatter, point, Quaternion::identity());
-  } else if (HasComponentNamed(hit, "BossHealthController")) {
+  } else if (hit.GetComponent<BossHealthController>()) {
     hit.SendMessage("ReceiveDamage", gunDamage);
     if (bloodSplatter) Instantiate(bloodSplatter, point, Quaternion::identity());
   }

@@ -1,28 +1,11 @@
 #include "services/AdManager.h"
 
 #include "engine/platform/LocalAdNetwork.h"
+#include "level/GameController.h"
 
 namespace velmora {
 
 AdManager* AdManager::instance = nullptr;
-
-namespace {
-// The level's GameController, found by its type name so that adverts do not depend on the
-// level code; the same search as finding the single instance of the type (active objects).
-GameObject* FindWithComponentNamed(GameObject& go, const std::string& typeName) {
-  if (!go.activeInHierarchy() || go.destroyed()) return nullptr;
-  for (auto& c : go.components())
-    if (c->type && c->type->name == typeName) return &go;
-  for (Transform* child : go.transform.children())
-    if (GameObject* found = FindWithComponentNamed(*child->gameObject, typeName)) return found;
-  return nullptr;
-}
-GameObject* FindWithComponentNamed(Engine& e, const std::string& typeName) {
-  for (GameObject* root : e.roots())
-    if (GameObject* found = FindWithComponentNamed(*root, typeName)) return found;
-  return nullptr;
-}
-}  // namespace
 
 void AdManager::Describe(TypeBuilder<AdManager>& t) {
   t.Field("testMode", &AdManager::testMode);
@@ -110,7 +93,7 @@ void AdManager::OnAdFinished(const std::string&, ShowResult result) {
       break;
     case ShowResult::Finished:
       // Any advert watched to the end revives; without a level there is no one to revive.
-      if (GameObject* controller = FindWithComponentNamed(e, "GameController")) controller->SendMessage("Revive");
+      if (auto* controller = e.FindObjectOfType<GameController>()) controller->gameObject->SendMessage("Revive");
       break;
   }
 }

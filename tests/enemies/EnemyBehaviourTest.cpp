@@ -333,16 +333,13 @@ struct ReportCase {
   const char* name;
   const char* kind;
   bool horde, minion, lastLevel;
-  size_t toWaypoint, toHorde;
-  int toBoss;
+  size_t toWaypoint;
   bool endsLoop;
 };
 class ReportTest : public EnemyFixture, public ::testing::WithParamInterface<ReportCase> {};
 
 TEST_P(ReportTest, ADeathIsReportedToWhoeverWaitsForIt) {
   const ReportCase& c = GetParam();
-  auto* horde = engine.CreateGameObject("Horde")->AddComponent<HordeLockPoint>();
-  auto* boss = engine.CreateGameObject("FinalBoss")->AddComponent<FinalBossController>();
   auto* loop = gc->gameObject->AddComponent<DeathRecorder>();
   GameObject* reCenter = engine.CreateGameObject("ReCenterCanvas");
   reCenter->SetActive(false);
@@ -363,8 +360,6 @@ TEST_P(ReportTest, ADeathIsReportedToWhoeverWaitsForIt) {
   EXPECT_EQ(gc->movementState == GameController::MOVEMENT_STATE::move, c.endsLoop);
   RunSeconds(1);
   EXPECT_EQ(recorder->arrivals.size(), c.toWaypoint);
-  EXPECT_EQ(horde->arrivals.size(), c.toHorde);
-  EXPECT_EQ(boss->checks, c.toBoss);
   EXPECT_EQ(loop->arrivals.size(), c.endsLoop ? 1u : 0u);
   EXPECT_FALSE(reCenter->activeSelf());
   EXPECT_EQ(score->enemiesDefeated, 1) << "every kill scores";
@@ -372,13 +367,13 @@ TEST_P(ReportTest, ADeathIsReportedToWhoeverWaitsForIt) {
 
 INSTANTIATE_TEST_SUITE_P(
     Kinds, ReportTest,
-    ::testing::Values(ReportCase{"zombie", "zombie", false, false, false, 1, 0, 0, false},
-                      ReportCase{"robot", "robot", false, false, false, 1, 0, 0, false},
-                      ReportCase{"lastLevelEnemy", "zombie", false, false, true, 0, 0, 0, false},
-                      ReportCase{"horde", "robot", true, false, false, 0, 1, 0, false},
-                      ReportCase{"capsuleMinionOfAHorde", "zombie", true, true, false, 0, 0, 1, false},
-                      ReportCase{"mutant", "mutant", false, false, false, 0, 0, 0, true},
-                      ReportCase{"hordeMutant", "mutant", true, false, false, 0, 0, 0, true}),
+    ::testing::Values(ReportCase{"zombie", "zombie", false, false, false, 1, false},
+                      ReportCase{"robot", "robot", false, false, false, 1, false},
+                      ReportCase{"lastLevelEnemy", "zombie", false, false, true, 0, false},
+                      ReportCase{"horde", "robot", true, false, false, 0, false},
+                      ReportCase{"capsuleMinionOfAHorde", "zombie", true, true, false, 0, false},
+                      ReportCase{"mutant", "mutant", false, false, false, 0, true},
+                      ReportCase{"hordeMutant", "mutant", true, false, false, 0, true}),
     [](const auto& i) { return std::string(i.param.name); });
 
 TEST_F(EnemyFixture, ALastLevelEnemyNeverStrikesAndIdlesRestlessly) {

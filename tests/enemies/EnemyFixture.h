@@ -82,23 +82,6 @@ struct DeathRecorder : Component {
   }
 };
 
-// Stand-ins for the set pieces that are built on the enemies; they are found by type name.
-struct HordeLockPoint : DeathRecorder {
-  static constexpr const char* kTypeName = "HordeLockPoint";
-  void RemoveEnemy() { Note("RemoveEnemy"); }
-  static void Describe(TypeBuilder<HordeLockPoint>& t) {
-    t.Operation("RemoveEnemy", &HordeLockPoint::RemoveEnemy);
-  }
-};
-struct FinalBossController : Component {
-  static constexpr const char* kTypeName = "FinalBossController";
-  int checks = 0;
-  void CheckForEnemiesDefeated() { ++checks; }
-  static void Describe(TypeBuilder<FinalBossController>& t) {
-    t.Operation("CheckForEnemiesDefeated", &FinalBossController::CheckForEnemiesDefeated);
-  }
-};
-
 // A level built in code around the real enemy prefabs: a 40 x 40 m navmesh floor, the
 // player (tagged "Player", with its health, a kinematic body and the main camera at eye
 // height, looking along +z), the GameController with its ScoreController, and the saved
@@ -119,8 +102,6 @@ class EnemyFixture : public ::testing::Test {
     RegisterLevelComponents();
     RegisterEnemiesComponents();
     TypeOf<DeathRecorder>();
-    TypeOf<HordeLockPoint>();
-    TypeOf<FinalBossController>();
 
     PhysicsService::Install(engine);
     NavMeshService::Install(engine);

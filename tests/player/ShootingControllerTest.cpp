@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "bosses/BossHealthController.h"
+#include "bosses/CriticalPoint.h"
 #include "engine/anim/AnimComponents.h"
 #include "engine/anim/AnimationService.h"
 #include "engine/anim/Animator.h"
@@ -24,6 +26,8 @@
 #include "engine/store/Store.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/UiComponents.h"
+#include "enemies/BulletBehaviour.h"
+#include "enemies/EnemyBehaviour.h"
 #include "player/PlayerComponents.h"
 #include "player/ShootingController.h"
 #include "save/SaveComponents.h"
@@ -36,26 +40,29 @@ namespace {
 constexpr float kDt = 1 / 30.f;
 using JOURNAL = AudioService::JournalEntry::KIND;
 
-// What a shot's receivers got. The real receivers belong to the enemies and bosses; these
-// stand-ins carry their type names, by which the weapon knows them.
-struct Receiver : Component {
+// Records the messages a shot hands to its object. It handles them but is no receiver: only
+// a receiver's type on the struck object makes the shot hand anything over.
+struct ShotRecorder : Component {
+  static constexpr const char* kTypeName = "ShotRecorder";
   std::vector<int> damage, stagger;
   void ReceiveDamage(int d) { damage.push_back(d); }
   void StaggerDamage(int d) { stagger.push_back(d); }
+  static void Describe(TypeBuilder<ShotRecorder>& t) {
+    t.Operation("ReceiveDamage", &ShotRecorder::ReceiveDamage);
+    t.Operation("StaggerDamage", &ShotRecorder::StaggerDamage);
+  }
 };
-#define VELMORA_RECEIVER(Name)                                                                \
-  struct Name : Receiver {                                                                    \
-    static constexpr const char* kTypeName = #Name;                                           \
-    static void Describe(TypeBuilder<Name>& t) {                                              \
-      t.Operation("ReceiveDamage", static_cast<void (Name::*)(int)>(&Receiver::ReceiveDamage)); \
-      t.Operation("StaggerDamage", static_cast<void (Name::*)(int)>(&Receiver::StaggerDamage)); \
-    }                                                                                         \
-  };
-VELMORA_RECEIVER(EnemyBehaviour)
-VELMORA_RECEIVER(BulletBehaviour)
-VELMORA_RECEIVER(CriticalPoint)
-VELMORA_RECEIVER(BossHealthController)
-#undef VELMORA_RECEIVER
+
+// `go` with the receivers named (the game's own), then a recorder of what reaches it.
+ShotRecorder* Shootable(GameObject* go, std::vector<std::string> receivers = {"EnemyBehaviour"}) {
+  for (const std::string& r : receivers) {
+    if (r == "EnemyBehaviour") go->AddComponent<EnemyBehaviour>();
+    if (r == "BulletBehaviour") go->AddComponent<BulletBehaviour>();
+    if (r == "CriticalPoint") go->AddComponent<CriticalPoint>();
+    if (r == "BossHealthController") go->AddComponent<BossHealthController>();
+  }
+  return go->AddComponent<ShotRecorder>();
+}
 
 // The weapon prefab of the game, hung from a main camera at eye height looking along +z,
 // with a HUD made in code: ten ammunition bars, the shoot and reload buttons (the reload one
@@ -209,7 +216,7 @@ class SilentShootingTest : public ShootingTest {
 
 TEST_F(SilentShootingTest, WithSoundEffectsOffTheWeaponIsSilentButOtherwiseTheSame) {
   EXPECT_FALSE(gun->soundEnabled);
-  auto* enemy = Target(5)->AddComponent<EnemyBehaviour>();
+  auto* enemy = Shootable(Target(5));
   TapShoot(0);
   Frame();
   EXPECT_TRUE(gun->anim->IsInState("shoot"));
@@ -224,35 +231,25 @@ TEST_F(SilentShootingTest, WithSoundEffectsOffTheWeaponIsSilentButOtherwiseTheSa
 struct HitCase {
   const char* name;
   std::vector<std::string> receivers;  // on the struck object
-  std::vector<size_t> damage;          // "ReceiveDamage" each receiver got
-  std::vector<size_t> stagger;         // "StaggerDamage" each receiver got
+  size_t damage, stagger;              // "ReceiveDamage" and "StaggerDamage" its object got
   bool splatter;
 };
 
 class HitTest : public ShootingTest, public ::testing::WithParamInterface<HitCase> {};
 
-TEST_P(HitTest, TheFirstReceiverFoundChoosesTheMessageAndTheBlood) {
+TEST_P(HitTest, TheFirstReceiverTypeFoundChoosesTheMessageAndTheBlood) {
   const HitCase& c = GetParam();
   auto splat = std::make_shared<PrefabAsset>();
   splat->path = "test/splat.json";
   splat->root = {{"name", "Splat"}};
   gun->bloodSplatter = PrefabRef{splat};
   gun->gunDamage = 3;
-  GameObject* target = Target(6);
-  std::vector<Receiver*> got;
-  for (const std::string& r : c.receivers) {
-    if (r == "EnemyBehaviour") got.push_back(target->AddComponent<EnemyBehaviour>());
-    if (r == "BulletBehaviour") got.push_back(target->AddComponent<BulletBehaviour>());
-    if (r == "CriticalPoint") got.push_back(target->AddComponent<CriticalPoint>());
-    if (r == "BossHealthController") got.push_back(target->AddComponent<BossHealthController>());
-  }
+  ShotRecorder* got = Shootable(Target(6), c.receivers);
   TapShoot(0);
-  for (size_t i = 0; i < got.size(); ++i) {
-    EXPECT_EQ(got[i]->damage.size(), c.damage[i]) << c.receivers[i];
-    EXPECT_EQ(got[i]->stagger.size(), c.stagger[i]) << c.receivers[i];
-    for (int d : got[i]->damage) EXPECT_EQ(d, 3) << "the weapon's damage";
-    for (int d : got[i]->stagger) EXPECT_EQ(d, 3);
-  }
+  EXPECT_EQ(got->damage.size(), c.damage);
+  EXPECT_EQ(got->stagger.size(), c.stagger);
+  for (int d : got->damage) EXPECT_EQ(d, 3) << "the weapon's damage";
+  for (int d : got->stagger) EXPECT_EQ(d, 3);
   GameObject* blood = engine.Find("Splat");
   ASSERT_EQ(blood != nullptr, c.splatter);
   if (blood) {
@@ -263,13 +260,13 @@ TEST_P(HitTest, TheFirstReceiverFoundChoosesTheMessageAndTheBlood) {
 
 INSTANTIATE_TEST_SUITE_P(
     Receivers, HitTest,
-    ::testing::Values(HitCase{"enemy", {"EnemyBehaviour"}, {1}, {0}, false},
-                      HitCase{"projectile", {"BulletBehaviour"}, {1}, {0}, false},
-                      HitCase{"weakPoint", {"CriticalPoint"}, {0}, {1}, true},
-                      HitCase{"boss", {"BossHealthController"}, {1}, {0}, true},
-                      HitCase{"enemyThatIsAlsoABoss", {"BossHealthController", "EnemyBehaviour"}, {1, 1}, {0, 0}, false},
-                      HitCase{"weakPointOfABoss", {"BossHealthController", "CriticalPoint"}, {0, 0}, {1, 1}, true},
-                      HitCase{"wall", {}, {}, {}, false}),
+    ::testing::Values(HitCase{"enemy", {"EnemyBehaviour"}, 1, 0, false},
+                      HitCase{"projectile", {"BulletBehaviour"}, 1, 0, false},
+                      HitCase{"weakPoint", {"CriticalPoint"}, 0, 1, true},
+                      HitCase{"boss", {"BossHealthController"}, 1, 0, true},
+                      HitCase{"enemyThatIsAlsoABoss", {"BossHealthController", "EnemyBehaviour"}, 1, 0, false},
+                      HitCase{"weakPointOfABoss", {"BossHealthController", "CriticalPoint"}, 0, 1, true},
+                      HitCase{"handlerButNoReceiver", {}, 0, 0, false}),
     [](const auto& i) { return std::string(i.param.name); });
 
 TEST_F(ShootingTest, AShotAtAPartOfABodyReachesTheBody) {
@@ -277,14 +274,14 @@ TEST_F(ShootingTest, AShotAtAPartOfABodyReachesTheBody) {
   body->transform.localPosition = {0, 1.6f, 6};
   auto* rb = body->AddComponent<Rigidbody>();
   rb->isKinematic = true;
-  auto* enemy = body->AddComponent<EnemyBehaviour>();
+  auto* enemy = Shootable(body);
   engine.CreateGameObject("Arm", &body->transform)->AddComponent<BoxCollider>();
   TapShoot(0);
   EXPECT_EQ(enemy->damage.size(), 1u);
 }
 
 TEST_F(ShootingTest, TheRayEndsAtTheWeaponsRangeAndAtTheFirstCollider) {
-  auto* far = Target(50.6f, "Far")->AddComponent<EnemyBehaviour>();
+  auto* far = Shootable(Target(50.6f, "Far"));
   TapShoot();
   EXPECT_TRUE(far->damage.empty()) << "beyond 50 units";
   gun->weaponRange = 60;

@@ -10,7 +10,7 @@ class AdManagerTest : public ServicesTest {
  protected:
   AdManagerTest() {
     Managers();
-    controller = engine.CreateGameObject("GameController")->AddComponent<ReviveCounter>();
+    controller = LevelController(engine);
     Run(LocalAdNetwork::LOAD_SECONDS);  // the network loads its placements after the first frame
     Frame();
   }
@@ -84,6 +84,13 @@ TEST_F(AdManagerTest, ARevivingAdvertFinishesWhileTheGameIsPaused) {
   EXPECT_EQ(engine.time.time, gameTime) << "the advert ran on the unscaled clock";
 }
 
+TEST_F(AdManagerTest, AWatchedAdvertRevivesOnlyTheObjectOfTheLevelsController) {
+  auto* bystander = engine.CreateGameObject("Bystander")->AddComponent<ReviveCounter>();
+  WatchRewardedAdvert();
+  EXPECT_EQ(controller->revives, 1);
+  EXPECT_EQ(bystander->revives, 0);
+}
+
 TEST_F(AdManagerTest, ASecondManagerDestroysItselfAndEachAdvertIsHandledOnce) {
   AdManager* first = AdManager::instance;
   Ref<GameObject> copy = Managers();
@@ -127,7 +134,7 @@ TEST(AdManagerRun, OfflineEveryAdvertFailsWithTheWarning) {
   Engine e;
   LocalAdNetwork::Install(e, {true, "", true});
   e.CreateGameObject("Managers")->AddComponent<AdManager>();
-  auto* controller = e.CreateGameObject("GameController")->AddComponent<ReviveCounter>();
+  auto* controller = LevelController(e);
   for (int i = 0; i < 150; ++i) e.Tick(ServicesTest::kDt);
   AdManager::instance->ShowRewardedAd();
   e.Tick(ServicesTest::kDt);

@@ -4,19 +4,27 @@
 #include "engine/core/Engine.h"
 #include "engine/platform/LocalAdNetwork.h"
 #include "engine/platform/LocalGamesService.h"
+#include "level/GameController.h"
 #include "services/AdManager.h"
 #include "services/PlayServices.h"
 
 namespace velmora::test {
 
-// Stands in for the level's GameController: the advert manager finds it by its type name and
-// sends it "Revive".
+// Counts the "Revive" messages that reach its object.
 struct ReviveCounter : Component {
-  static constexpr const char* kTypeName = "GameController";
+  static constexpr const char* kTypeName = "ReviveCounter";
   int revives = 0;
   void Revive() { ++revives; }
   static void Describe(TypeBuilder<ReviveCounter>& t) { t.Operation("Revive", &ReviveCounter::Revive); }
 };
+
+// The level's controller object, whose "Revive" messages are counted. The GameController is
+// disabled: only its being there matters to the adverts, not its ride.
+inline ReviveCounter* LevelController(Engine& e) {
+  GameObject* go = e.CreateGameObject("GameController");
+  go->AddComponent<GameController>()->SetEnabled(false);
+  return go->AddComponent<ReviveCounter>();
+}
 
 // A headless game with both platform services and a managers object carrying AdManager and
 // PlayServices, stepped at the program's fixed 1/30 s.
