@@ -3,9 +3,10 @@ function(velmora_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra)
 endfunction()
 
-function(velmora_module name)
-  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
-  if(NOT sources)  # a module of headers only (or one still being written)
+# A static library of `sources` under src/'s include root, or one of headers only when there
+# are none (a module still being written).
+function(velmora_static_library name sources)
+  if(NOT sources)
     add_library(${name} INTERFACE)
     target_include_directories(${name} INTERFACE ${PROJECT_SOURCE_DIR}/src)
     target_link_libraries(${name} INTERFACE ${ARGN})
@@ -17,6 +18,11 @@ function(velmora_module name)
   velmora_warnings(${name})
 endfunction()
 
+function(velmora_module name)
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  velmora_static_library(${name} "${sources}" ${ARGN})
+endfunction()
+
 # velmora_game_library(NAME folder... DEPENDS dep...): one static library of every .cpp in the
 # given folders under src/ (a folder that does not exist yet adds nothing until it does).
 function(velmora_game_library name)
@@ -26,10 +32,7 @@ function(velmora_game_library name)
     file(GLOB folder_sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/${folder}/*.cpp)
     list(APPEND sources ${folder_sources})
   endforeach()
-  add_library(${name} STATIC ${sources})
-  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
-  target_link_libraries(${name} PUBLIC ${arg_DEPENDS})
-  velmora_warnings(${name})
+  velmora_static_library(${name} "${sources}" ${arg_DEPENDS})
 endfunction()
 
 # velmora_test(NAME dep...): one GoogleTest program of every .cpp in the calling test folder.
