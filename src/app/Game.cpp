@@ -9,6 +9,7 @@
 #include "bosses/BossesComponents.h"
 #include "enemies/EnemiesComponents.h"
 #include "engine/anim/AnimComponents.h"
+#include "engine/sequence/SequenceComponents.h"
 #include "engine/audio/AudioComponents.h"
 #include "engine/audio/AudioService.h"
 #include "engine/anim/AnimationService.h"
@@ -49,6 +50,7 @@ void RegisterAllComponents() {
   RegisterAudioComponents();
   RegisterPhysicsComponents();
   RegisterAnimComponents();
+  RegisterSequenceComponents();
   RegisterFxComponents();
   RegisterSaveComponents();
   RegisterServicesComponents();

@@ -12,6 +12,7 @@
 #include "engine/content/SceneLoader.h"
 #include "engine/core/Log.h"
 #include "engine/platform/ServiceSettings.h"
+#include "engine/sequence/Sequence.h"
 #include "engine/store/Store.h"
 
 using namespace velmora;
@@ -34,16 +35,21 @@ int main(int argc, char** argv) {
   if (options->checkContent) {
     RegisterAllComponents();
     auto errors = SceneLoader::CheckAllContent();
-    // Animator controllers that no prefab names yet, and the service account settings.
-    std::error_code ec;
-    for (auto& entry : std::filesystem::directory_iterator(Resources::AssetsDir() / "animators", ec)) {
-      if (entry.path().extension() != ".json") continue;
-      try {
-        AnimatorController::Load("animators/" + entry.path().filename().string());
-      } catch (const ContentError& e) {
-        errors.push_back(e.what());
+    // Animator controllers and sequences that no scene or prefab names yet, and the service
+    // account settings.
+    auto checkEach = [&errors](const char* folder, auto load) {
+      std::error_code ec;
+      for (auto& entry : std::filesystem::directory_iterator(Resources::AssetsDir() / folder, ec)) {
+        if (entry.path().extension() != ".json") continue;
+        try {
+          load(std::string(folder) + "/" + entry.path().filename().string());
+        } catch (const ContentError& e) {
+          errors.push_back(e.what());
+        }
       }
-    }
+    };
+    checkEach("animators", [](const std::string& p) { AnimatorController::Load(p); });
+    checkEach("sequences", [](const std::string& p) { Sequence::Load(p); });
     Log settingsLog;
     ServiceSettings::Load(Resources::AssetsDir() / "services.json", settingsLog);
     for (auto& line : settingsLog.lines())

@@ -1,9 +1,16 @@
 #include "level/LevelComponents.h"
 
+#include "level/BarsBehaviour.h"
 #include "level/ButtonController.h"
+#include "level/DoorBehaviour.h"
 #include "level/EndgameGUIController.h"
+#include "level/FallEndLevel.h"
 #include "level/GameController.h"
+#include "level/ReCenterController.h"
+#include "level/SceneReset.h"
 #include "level/ScoreController.h"
+#include "level/TimelineActivator.h"
+#include "level/TimelineGameResume.h"
 #include "level/WaypointBehaviour.h"
 
 namespace velmora {
@@ -13,5 +20,12 @@ void RegisterLevelComponents() {
   TypeOf<ScoreController>();
   TypeOf<EndgameGUIController>();
   TypeOf<ButtonController>();
+  TypeOf<DoorBehaviour>();
+  TypeOf<BarsBehaviour>();
+  TypeOf<FallEndLevel>();
+  TypeOf<SceneReset>();
+  TypeOf<TimelineActivator>();
+  TypeOf<TimelineGameResume>();
+  TypeOf<ReCenterController>();
 }
 }  // namespace velmora

@@ -1,0 +1,89 @@
+#include "level/ReCenterController.h"
+
+#include "engine/render/Camera.h"
+#include "level/GameController.h"
+#include "player/FirstPersonController.h"
+#include "save/SavedDataManager.h"
+
+namespace velmora {
+
+void ReCenterController::Describe(TypeBuilder<ReCenterController>& t) {
+  t.Field("gameController", &ReCenterController::gameController);
+  t.Field("boss", &ReCenterController::boss);
+  t.Field("bossBipTarget", &ReCenterController::bossBipTarget);
+  t.Field("buttonReCenter", &ReCenterController::buttonReCenter);
+  t.Field("targetButton", &ReCenterController::targetButton);
+  t.Field("minViewValue", &ReCenterController::minViewValue);
+  t.Field("rotationDuration", &ReCenterController::rotationDuration);
+  t.Operation("RotateTowardsBoss", &ReCenterController::RotateTowardsBoss);
+}
+
+void ReCenterController::OnEnable() {
+  if (targetButton) targetButton->SetActive(false);
+}
+
+void ReCenterController::Update() {
+  GameObject* player = Player();
+  if (!player || !boss || !buttonReCenter) return;
+  Vector3 f = player->transform.forward();
+  Vector3 v = (boss->position() - player->transform.position()).normalized();
+  buttonReCenter->SetActive(Vector3::Dot(f, v) < minViewValue);
+}
+
+void ReCenterController::OnDisable() {
+  // On medium and hard the ride hid the button for good.
+  SavedDataManager* settings = gameController ? gameController->savedDataManager.get() : nullptr;
+  if (targetButton && settings && settings->difficulty == SavedDataManager::DIFFICULTY::easy)
+    targetButton->SetActive(true);
+}
+
+void ReCenterController::RotateTowardsBoss() { StartRoutine(Rotate()); }
+
+Routine ReCenterController::Rotate() {
+  Ref<GameObject> player = Player();
+  if (!player || !boss || !bossBipTarget) co_return;
+  // A turn about the vertical only for the body, a pitch only for the view: dropping the other
+  // components leaves a shorter quaternion, normalised again before a transform takes it.
+  auto bodyTarget = [&] {
+    Quaternion q = Quaternion::LookRotation((boss->position() - player->transform.position()).normalized()).normalized();
+    q.x = 0;
+    q.z = 0;
+    return q.normalized();
+  };
+  auto viewTarget = [&] {
+    Quaternion q =
+        Quaternion::LookRotation((bossBipTarget->position() - player->transform.position()).normalized()).normalized();
+    q.y = 0;
+    q.z = 0;
+    return q.normalized();
+  };
+  Quaternion body = bodyTarget();
+  Quaternion view = viewTarget();
+  float t = 0;
+  while (t < rotationDuration) {
+    t += gameObject->engine().time.deltaTime;
+    // Both are found again each step: the opponent moves during the turn.
+    body = bodyTarget();
+    view = viewTarget();
+    float fraction = t / rotationDuration;
+    player->transform.SetRotation(Quaternion::Slerp(player->transform.rotation(), body, fraction));
+    if (Transform* cam = ViewCamera()) cam->localRotation = Quaternion::Slerp(cam->localRotation, view, fraction);
+    co_await NextFrame{};
+    if (!player || !boss || !bossBipTarget) co_return;
+  }
+  player->transform.SetRotation(body);
+  if (Transform* cam = ViewCamera()) cam->localRotation = view;
+  if (auto* look = player->GetComponent<FirstPersonController>()) look->ReInitMouseLook();
+}
+
+GameObject* ReCenterController::Player() const { return gameController ? gameController->player.get() : nullptr; }
+
+Transform* ReCenterController::ViewCamera() const {
+  GameObject* player = Player();
+  auto* look = player ? player->GetComponent<FirstPersonController>() : nullptr;
+  if (look && look->m_Camera) return &look->m_Camera->transform();
+  Camera* cam = Camera::main();
+  return cam ? &cam->transform() : nullptr;
+}
+
+}  // namespace velmora

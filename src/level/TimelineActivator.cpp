@@ -1,0 +1,28 @@
+#include "level/TimelineActivator.h"
+
+#include "engine/physics/Collider.h"
+#include "engine/sequence/SequencePlayer.h"
+#include "frontend/MusicController.h"
+#include "level/GameController.h"
+
+namespace velmora {
+
+void TimelineActivator::Describe(TypeBuilder<TimelineActivator>& t) {
+  t.Field("timeline", &TimelineActivator::timeline);
+  t.Field("gameController", &TimelineActivator::gameController);
+  t.Field("player", &TimelineActivator::player);
+}
+
+void TimelineActivator::OnTriggerEnter(Collider&) {
+  // Bodies that enter in the same physics step are all reported, after the first has already
+  // switched the volume off: only the first one counts.
+  Collider* volume = GetComponent<Collider>();
+  if (volume && !volume->enabled()) return;
+  if (gameController) gameController->movementState = GameController::MOVEMENT_STATE::shoot;
+  if (player) player->SetActive(false);
+  if (timeline) timeline->Play();
+  if (auto* music = gameObject->engine().FindObjectOfType<MusicController>()) music->StartBossMusic();
+  if (volume) volume->SetEnabled(false);
+}
+
+}  // namespace velmora

@@ -1,0 +1,24 @@
+#pragma once
+#include "engine/core/Engine.h"
+
+namespace velmora {
+
+class GameController;
+class SequencePlayer;
+
+// A volume that hands the level to a scripted sequence the first time anything passes
+// through it: the ride stops, the player object goes (its camera with it, so the sequence's
+// own camera shows), the sequence plays and the boss music starts.
+class TimelineActivator : public Component {
+ public:
+  static constexpr const char* kTypeName = "TimelineActivator";
+  static void Describe(TypeBuilder<TimelineActivator>& t);
+
+  Ref<SequencePlayer> timeline;        // the scripted sequence to play
+  Ref<GameController> gameController;  // the level's ride controller
+  Ref<GameObject> player;              // the player object
+
+  void OnTriggerEnter(Collider& other) override;
+};
+
+}  // namespace velmora
