@@ -50,21 +50,24 @@ Routine ReCenterController::Rotate() {
     q.z = 0;
     return q.normalized();
   };
-  auto viewTarget = [&] {
-    Quaternion q =
-        Quaternion::LookRotation((bossBipTarget->position() - player->transform.position()).normalized()).normalized();
+  // The pitch is taken from the direction as the turned body sees it. Taken from the world
+  // look rotation, the pitch part vanishes for an opponent straight behind (a half turn has no
+  // x or w left to keep) and the view would come out level.
+  auto viewTarget = [&](Quaternion body) {
+    Vector3 dir = Quaternion::Inverse(body) * (bossBipTarget->position() - player->transform.position()).normalized();
+    Quaternion q = Quaternion::LookRotation(dir).normalized();
     q.y = 0;
     q.z = 0;
     return q.normalized();
   };
   Quaternion body = bodyTarget();
-  Quaternion view = viewTarget();
+  Quaternion view = viewTarget(body);
   float t = 0;
   while (t < rotationDuration) {
     t += gameObject->engine().time.deltaTime;
     // Both are found again each step: the opponent moves during the turn.
     body = bodyTarget();
-    view = viewTarget();
+    view = viewTarget(body);
     float fraction = t / rotationDuration;
     player->transform.SetRotation(Quaternion::Slerp(player->transform.rotation(), body, fraction));
     if (Transform* cam = ViewCamera()) cam->localRotation = Quaternion::Slerp(cam->localRotation, view, fraction);
