@@ -3,11 +3,14 @@
 #include "engine/core/TypeOf.h"
 #include "frontend/FPSDisplay.h"
 #include "frontend/JustRotate.h"
+#include "frontend/ImageTranslation.h"
 #include "frontend/LevelLoader.h"
+#include "frontend/MenuController.h"
 #include "frontend/MusicController.h"
 #include "frontend/PauseController.h"
 #include "frontend/PressedBtn.h"
 #include "frontend/SliderValuePass.h"
+#include "frontend/TextTranslation.h"
 #include "frontend/UVDisplacement.h"
 
 namespace velmora {
@@ -21,6 +24,9 @@ void RegisterFrontendComponents() {
   TypeOf<LevelLoader>();
   TypeOf<PauseController>();
   TypeOf<MusicController>();
+  TypeOf<TextTranslation>();
+  TypeOf<ImageTranslation>();
+  TypeOf<MenuController>();
 }
 
 }  // namespace velmora

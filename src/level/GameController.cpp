@@ -269,10 +269,12 @@ void GameController::SetDifficulty() {
 }
 
 void GameController::CheckIfBannerActive() {
-  if (AdManager::instance && AdManager::instance->IsBannerActive()) {
-    gameObject->engine().log.Info("Disable banner");
-    AdManager::instance->HideBanner();
-  }
+  AdManager* ads = AdManager::instance;
+  if (!ads || !ads->IsBannerActive()) return;
+  if (bannerDisabled && !ads->IsBannerShowing()) return;
+  gameObject->engine().log.Info("Disable banner");
+  ads->HideBanner();
+  bannerDisabled = true;
 }
 
 void GameController::GetMovementPoints() {

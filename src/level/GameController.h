@@ -105,6 +105,10 @@ class GameController : public Component {
   Transform* Destination() const;
   // The player's view camera.
   Transform* ViewCamera() const;
+
+  // The banner stays loaded once hidden, so "active" alone would hide it (and log) every
+  // frame: it is hidden once, and again only if it shows again.
+  bool bannerDisabled = false;
 };
 
 }  // namespace velmora

@@ -23,6 +23,11 @@ Store& GameStore(Engine& engine) {
   return holder->store;
 }
 
+SavedDataManager::LANGUAGE StoredLanguage(Engine& engine) {
+  return static_cast<SavedDataManager::LANGUAGE>(
+      GameStore(engine).LoadInt("Language", static_cast<int32_t>(SavedDataManager::LANGUAGE::english)));
+}
+
 void SavedDataManager::Describe(TypeBuilder<SavedDataManager>& t) {
   t.Field("sensibility", &SavedDataManager::sensibility);
   t.Field("difficulty", &SavedDataManager::difficulty);

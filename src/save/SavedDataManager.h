@@ -56,6 +56,11 @@ class SavedDataManager : public Component {
 // reads or writes saved progress goes through it.
 Store& GameStore(Engine& engine);
 
+// The language as the store holds it now ("Language"; english when missing). Labels and
+// pictures read it at the moment they translate, not the manager's field; it may hold a
+// value outside LANGUAGE, which every reader leaves alone.
+SavedDataManager::LANGUAGE StoredLanguage(Engine& engine);
+
 }  // namespace velmora
 
 template <>

@@ -70,6 +70,11 @@ bool AdManager::IsBannerActive() {
   return ads && ads->IsBannerLoaded();
 }
 
+bool AdManager::IsBannerShowing() {
+  LocalAdNetwork* ads = network();
+  return ads && ads->bannerVisible();
+}
+
 void AdManager::ShowSimpleAd() {
   if (LocalAdNetwork* ads = network()) ads->Show(simplePlacementId);
 }

@@ -40,7 +40,10 @@ class AdManager : public Component, public AdListener {
   void ShowBanner();
   // Hides the banner and keeps it loaded.
   void HideBanner();
+  // Whether the network has a banner loaded (shown or hidden).
   bool IsBannerActive();
+  // Whether the banner is on screen now.
+  bool IsBannerShowing();
   void ShowSimpleAd();
   void ShowRewardedAd();
 

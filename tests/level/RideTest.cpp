@@ -262,11 +262,19 @@ TEST_F(RideFixture, TheMenusBannerIsHiddenOnTheLevelsFirstFrame) {
   Controller();
   Frame();
   EXPECT_FALSE(network->bannerVisible());
-  // Hidden, the banner stays loaded and so still reads active: every frame hides it again.
-  EXPECT_GE(LogCount("Disable banner"), 1u);
+  EXPECT_EQ(LogCount("Disable banner"), 1u);
+  // Hidden, the banner stays loaded and so still reads active, but it is not written again.
+  Frame(30);
+  EXPECT_TRUE(AdManager::instance->IsBannerActive());
+  EXPECT_EQ(LogCount("Disable banner"), 1u);
+  EXPECT_EQ(gc->destPoint, 1);
+
+  // A banner that shows again during the level (a menu request answered late) is hidden again.
+  network->ShowBanner("MainScreenBanner");
+  ASSERT_TRUE(network->bannerVisible());
   Frame();
   EXPECT_FALSE(network->bannerVisible());
-  EXPECT_EQ(gc->destPoint, 1);
+  EXPECT_EQ(LogCount("Disable banner"), 2u);
 }
 
 // A component that runs the nearest-enemy turn as its own routine, as the shoot button does.
