@@ -15,6 +15,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/platform/LocalAdNetwork.h"
+#include "engine/platform/LocalGamesService.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderService.h"
 #include "engine/render/Screen.h"
@@ -22,6 +23,7 @@
 #include "engine/ui/EventSystemService.h"
 #include "engine/ui/RectTransform.h"
 #include "frontend/LevelLoader.h"
+#include "frontend/MenuController.h"
 #include "level/EndgameGUIController.h"
 #include "level/GameController.h"
 #include "player/FirstPersonController.h"
@@ -51,6 +53,7 @@ constexpr float kIdleStopSeconds = 2;          // a stop with nobody awake this 
 constexpr double kPanelPause = 0.5;            // unscaled seconds between two presses on panels
 constexpr int kLowMagazine = 5;                // bullets: topped up before a fight at this or fewer
 constexpr double kRetryOnlySettle = 1.0;       // unscaled seconds the retry-only lose panel must hold
+constexpr double kMenuSettle = 0.6;            // unscaled seconds a menu screen shows before a press
 
 Vector2 ScreenCentreOf(const RectTransform& rt) {
   Rect r = rt.GetScreenRect();
@@ -147,17 +150,74 @@ bool AutoplayBot::HandleLoading() {
   return true;
 }
 
-// Without a level of its own (a run from the menu), the bot picks a level like a player.
+// Without a level of its own (a run from the menu), the bot goes in as a player does: the
+// main panel's play button, then the card of the furthest level it may play. With
+// VELMORA_AUTOPLAY_SHOTS set it first shows every screen of the menu once (each panel and the
+// games service's two screens) and writes a picture of each.
 bool AutoplayBot::HandleMenu() {
   if (level_.game) return false;
   ReleaseDrag();
   if (stopAtLevelEnd_) return true;  // a --level run loads its level itself
-  double now = engine_.time.unscaledTime;
-  if (lastPanelTap_ >= 0 && now - lastPanelTap_ < 2 * kPanelPause) return true;
-  if (Tap(ButtonFor(engine_, "GoToLevel"))) {
-    lastPanelTap_ = now;
-    SnapshotOfClick("loading");
+  MenuController* menu = engine_.FindObjectOfType<MenuController>();
+  if (!menu) return true;
+  const double now = engine_.time.unscaledTime;
+
+  // Which screen is up, and since when: a press waits until it has settled (the main panel
+  // swells in as the menu opens).
+  auto* service = engine_.GetService<LocalGamesService>();
+  const char* screen = nullptr;
+  GameObject* panel = nullptr;
+  if (service && service->ShowingScreen()) {
+    screen = service->screen() == LocalGamesService::SCREEN::leaderboard ? "leaderboard" : "achievements";
+  } else {
+    const std::pair<const Ref<GameObject>*, const char*> panels[] = {{&menu->mainPanel, "menu_main"},
+                                                                     {&menu->levelsPanel, "menu_levels"},
+                                                                     {&menu->optionsPanel, "menu_options"},
+                                                                     {&menu->aboutPanel, "menu_about"}};
+    for (const auto& [ref, name] : panels)
+      if (Shown(*ref)) {
+        screen = name;
+        panel = ref->get();
+      }
   }
+  if (!screen) return true;
+  if (screen != menuScreen_) {
+    menuScreen_ = screen;
+    menuScreenSince_ = now;
+  }
+  if (now - menuScreenSince_ < kMenuSettle || !TapFingerFree()) return true;
+  Snapshot(screen);
+
+  if (!panel) {  // a games service screen: its close button, top-left origin like the advert's
+    OverlayRect close = service->CloseButtonRect();
+    TapScreen({close.x + close.width / 2, static_cast<float>(Screen::height) - (close.y + close.height / 2)});
+    return true;
+  }
+  if (panel == menu->levelsPanel.get()) {
+    // The furthest level there is a card for, that is unlocked and built.
+    Button* furthest = nullptr;
+    int furthestLevel = 0;
+    for (Button* b : engine_.FindObjectsOfType<Button>()) {
+      if (!b->IsInteractable() || !b->gameObject->transform.IsChildOf(&panel->transform)) continue;
+      for (const auto& call : b->onClick.calls)
+        if (const int* level = std::get_if<int>(&call.arg); call.operation == "GoToLevel" && level && *level > furthestLevel) {
+          furthestLevel = *level;
+          furthest = b;
+        }
+    }
+    if (Tap(furthest)) SnapshotOfClick("loading");
+    return true;
+  }
+  if (panel != menu->mainPanel.get()) {
+    Tap(ButtonFor(engine_, "OpenMainPanel", panel));
+    return true;
+  }
+  static constexpr const char* kTour[] = {"OpenOptionsPanel", "OpenAboutPanel", "ShowLeaderboard", "ShowAchievements"};
+  if (!shotsDir_.empty() && menuTourStep_ < std::size(kTour)) {
+    if (Tap(ButtonFor(engine_, kTour[menuTourStep_], panel))) ++menuTourStep_;
+    return true;
+  }
+  Tap(ButtonFor(engine_, "OpenLevelsPanel", panel));
   return true;
 }
 
@@ -186,7 +246,9 @@ bool AutoplayBot::HandleEndPanels() {
   if (won) {
     Snapshot("win_panel");
     levelEnd_ = LEVEL_END::won;
-    if (!stopAtLevelEnd_ && press(ButtonFor(engine_, "NextLevel", panels->winPanel))) SnapshotOfClick("loading");
+    // On as a player goes: the next level where there is one, else back to the menu.
+    const char* onward = engine_.HasScene(engine_.activeSceneIndex + 1) ? "NextLevel" : "GoToMenu";
+    if (!stopAtLevelEnd_ && press(ButtonFor(engine_, onward, panels->winPanel))) SnapshotOfClick("loading");
     return true;
   }
   if (offer) {

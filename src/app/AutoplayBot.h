@@ -26,7 +26,8 @@ class ShootingController;
 // button when the centre of the view is on one, taps reload when the magazine runs dry
 // (or runs low with nothing close), and presses the end panels' buttons: the next level
 // after a win; after a first loss continue, watch the advert to its end and close it;
-// retry after a loss with no revive left. In the menu it presses a level button.
+// retry after a loss with no revive left. In the menu it presses play, then the card of the
+// furthest level it may play; after a win without a next level it goes back to the menu.
 //
 // The bot also decides when a level is over for a --level run: won as soon as the win panel
 // shows; lost once the lose panel offers only retry, no advert is on screen and that has held
@@ -107,7 +108,10 @@ class AutoplayBot {
   int sceneLoadsSeen_ = -1;
   bool reviveWatched_ = false;        // this level's one advert has been asked for
   double endPanelSince_ = -1;         // unscaled time the retry-only lose panel first showed
-  double lastPanelTap_ = -1;          // unscaled time of the last end-panel or menu press
+  double lastPanelTap_ = -1;          // unscaled time of the last end-panel press
+  const char* menuScreen_ = nullptr;  // the menu screen last seen, and since when (unscaled)
+  double menuScreenSince_ = -1;
+  size_t menuTourStep_ = 0;           // screens of the menu shown so far (VELMORA_AUTOPLAY_SHOTS)
   std::vector<Ref<GameObject>> noticed_;  // enemies seen awake in this level
   Ref<GameObject> current_;           // the target being turned toward
   struct Hit {

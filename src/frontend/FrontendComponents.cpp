@@ -5,6 +5,7 @@
 #include "frontend/JustRotate.h"
 #include "frontend/ImageTranslation.h"
 #include "frontend/LevelLoader.h"
+#include "frontend/LockMarker.h"
 #include "frontend/MenuController.h"
 #include "frontend/MusicController.h"
 #include "frontend/PauseController.h"
@@ -27,6 +28,7 @@ void RegisterFrontendComponents() {
   TypeOf<TextTranslation>();
   TypeOf<ImageTranslation>();
   TypeOf<MenuController>();
+  TypeOf<LockMarker>();
 }
 
 }  // namespace velmora

@@ -93,7 +93,7 @@ TEST_F(AutoplayTest, LevelItCannotWinEndsLostAfterTheOneRevive) {
     ++revived;
   EXPECT_EQ(revived, 1u) << r.out;
   EXPECT_EQ(r.out.find("Finished level"), std::string::npos);
-  EXPECT_EQ(SavedValue(dir, "unlocked_level0"), "");
+  EXPECT_EQ(SavedValue(dir, "unlocked_level0"), "false") << "as the menu stored it: still locked";
 }
 
 }  // namespace

@@ -35,7 +35,10 @@ TEST_F(ProgramTest, FirstRunCreatesSettingsInOrderAndLaterRunsDoNot) {
   EXPECT_EQ(print.code, 0);
   EXPECT_EQ(print.out,
             "Difficulty\tint\t1\nLanguage\tint\t0\nMusicOn\tbool\ttrue\nSensibility\tfloat\t0.125\n"
-            "SfxOn\tbool\ttrue\nglobal_score\tint\t0\n");
+            "SfxOn\tbool\ttrue\nglobal_score\tint\t0\n"
+            // The menu's first frame stores every lockable level as locked.
+            "unlocked_level0\tbool\tfalse\nunlocked_level1\tbool\tfalse\nunlocked_level2\tbool\tfalse\n"
+            "unlocked_level3\tbool\tfalse\n");
 }
 
 TEST_F(ProgramTest, DifficultyFlagIsSavedBeforeTheMenuLoads) {

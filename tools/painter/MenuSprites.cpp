@@ -94,6 +94,20 @@ void DifficultyBadge(Raster& r, const std::string& label, Rgba top, Rgba bottom,
   Lettering(r, label, size.y * 0.6f, {size.x / 2, size.y / 2 - 3}, 3, Solid(kWhite), 4, 3);
 }
 
+// Stretched over the menu's backdrop: darkest at the top (the logo, titles) and the bottom
+// (the banner strip), lightest a little above the middle, where the street shows through.
+void MenuShade(Raster& r) {
+  V2 size = r.size();
+  Rgba edge = Hex(0x07080d, 0.86f), middle = Hex(0x07080d, 0.38f);
+  float mid = size.y * 0.45f;
+  r.Fill(Box(size * 0.5f, size * 0.5f), [=](V2 p) {
+    float t = p.y < mid ? 1 - p.y / mid : (p.y - mid) / (size.y - mid);
+    t = t * t;
+    return Rgba{middle.r + (edge.r - middle.r) * t, middle.g + (edge.g - middle.g) * t,
+                middle.b + (edge.b - middle.b) * t, middle.a + (edge.a - middle.a) * t};
+  });
+}
+
 }  // namespace
 
 void AddMenuSprites(SpriteBook& book) {
@@ -107,6 +121,7 @@ void AddMenuSprites(SpriteBook& book) {
   book.Add({"UI/slider_fill", 128, 32, 128, {16, 0, 16, 0}, SliderFill});
   book.Add({"UI/slider_handle", 64, 64, 64, {}, SliderHandle});
   book.Add({"UI/logo", 1024, 256, 1024, {}, Logo});
+  book.Add({"UI/menu_shade", 32, 256, 32, {}, MenuShade});
   struct Level {
     const char* key;
     const char* english;
