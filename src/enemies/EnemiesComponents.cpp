@@ -6,6 +6,7 @@
 #include "enemies/EnemyBehaviour.h"
 #include "enemies/EnemyLinker.h"
 #include "enemies/EnemySoundEffectController.h"
+#include "enemies/HitFlash.h"
 #include "enemies/RotateEnemyScoreText.h"
 #include "enemies/WorldAnchoredLabel.h"
 
@@ -19,5 +20,6 @@ void RegisterEnemiesComponents() {
   TypeOf<EnemyActivator>();
   TypeOf<RotateEnemyScoreText>();
   TypeOf<WorldAnchoredLabel>();
+  TypeOf<HitFlash>();
 }
 }  // namespace velmora

@@ -146,7 +146,11 @@ void EnemyBehaviour::ShowScore(bool addingPoints) {
     scoreText->text = addingPoints ? "+" + std::to_string(pointsGiven) : "-" + std::to_string(pointsToRemove);
     scoreText->color = addingPoints ? blueScoreColor : redScoreColor;
   }
-  if (scoreCanvasAnimator) scoreCanvasAnimator->SetTrigger("showScore");
+  if (scoreCanvasAnimator) {
+    // The canvas shows a kill's points once the body is down and a strike's loss at once.
+    scoreCanvasAnimator->SetBool("addingPoints", addingPoints);
+    scoreCanvasAnimator->SetTrigger("showScore");
+  }
 }
 
 void EnemyBehaviour::KillEnemy() {

@@ -1,7 +1,10 @@
 #include "enemies/WorldAnchoredLabel.h"
 
+#include <algorithm>
+
 #include "engine/content/FieldTraits.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Screen.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 
@@ -9,6 +12,8 @@ namespace velmora {
 
 void WorldAnchoredLabel::Describe(TypeBuilder<WorldAnchoredLabel>& t) {
   t.Field("anchor", &WorldAnchoredLabel::anchor);
+  t.Field("viewportMin", &WorldAnchoredLabel::viewportMin);
+  t.Field("viewportMax", &WorldAnchoredLabel::viewportMax);
 }
 
 void WorldAnchoredLabel::LateUpdate() {
@@ -20,7 +25,9 @@ void WorldAnchoredLabel::LateUpdate() {
   bool inFront = screen.z > cam->nearClipPlane;
   if (auto* graphic = GetComponent<Graphic>(); graphic && graphic->enabled() != inFront) graphic->SetEnabled(inFront);
   if (!inFront) return;
-  if (auto* rect = GetComponent<RectTransform>()) rect->SetScreenPosition({screen.x, screen.y});
+  const float w = static_cast<float>(Screen::width), h = static_cast<float>(Screen::height);
+  Vector2 at{std::clamp(screen.x, viewportMin.x * w, viewportMax.x * w), std::clamp(screen.y, viewportMin.y * h, viewportMax.y * h)};
+  if (auto* rect = GetComponent<RectTransform>()) rect->SetScreenPosition(at);
 }
 
 }  // namespace velmora

@@ -33,6 +33,7 @@ void ShootingController::Describe(TypeBuilder<ShootingController>& t) {
   t.Field("reloadButton", &ShootingController::reloadButton);
   t.Field("rechargeButtonAnimator", &ShootingController::rechargeButtonAnimator);
   t.Field("bloodSplatter", &ShootingController::bloodSplatter);
+  t.Field("hitMarker", &ShootingController::hitMarker);
   t.Operation("Shoot", &ShootingController::Shoot);
   t.Operation("Reload", &ShootingController::Reload);
   t.Operation("RotateTowardsNearestEnemy", &ShootingController::RotateTowardsNearestEnemy);
@@ -61,7 +62,9 @@ void ShootingController::Shoot() {
   if (Camera* cam = Camera::main()) {
     Ray ray{cam->ViewportToWorldPoint({0.5f, 0.5f, 0}), cam->transform().forward()};
     RaycastHit hit;
-    if (Physics::Raycast(ray, weaponRange, hit) && hit.gameObject) HandHitTo(*hit.gameObject, hit.point);
+    if (Physics::Raycast(ray, weaponRange, hit) && hit.gameObject && HandHitTo(*hit.gameObject, hit.point) &&
+        hitMarker)
+      hitMarker->SetTrigger("hit");
   }
 
   UpdateBulletDisplay();
@@ -97,7 +100,7 @@ Routine ShootingController::StartReloading() {
   isReloading = false;
 }
 
-void ShootingController::HandHitTo(GameObject& hit, Vector3 point) {
+bool ShootingController::HandHitTo(GameObject& hit, Vector3 point) {
   // The first receiver type found, in this order, decides the message and whether blood is
   // spilt; the message then reaches every component of the hit object that handles it.
   // Anything else (walls, scenery) only stops the ray.
@@ -109,7 +112,10 @@ void ShootingController::HandHitTo(GameObject& hit, Vector3 point) {
   } else if (hit.GetComponent<BossHealthController>()) {
     hit.SendMessage("ReceiveDamage", gunDamage);
     if (bloodSplatter) Instantiate(bloodSplatter, point, Quaternion::identity());
+  } else {
+    return false;
   }
+  return true;
 }
 
 void ShootingController::UpdateBulletDisplay() {

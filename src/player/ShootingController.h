@@ -37,6 +37,7 @@ class ShootingController : public Component {
   bool soundEnabled = false;              // sound effects on; read on the first frame
   bool isReloading = false;               // the lock-out after a reload is running
   PrefabRef bloodSplatter;                // made where a boss or one of its weak points is hit
+  Ref<Animator> hitMarker;                // the crosshair's hit marker: trigger "hit" on every hit
 
   void Start() override;
 
@@ -51,7 +52,8 @@ class ShootingController : public Component {
 
  private:
   Routine StartReloading();
-  void HandHitTo(GameObject& hit, Vector3 point);
+  // True when the hit object takes damage from a shot (an enemy, a projectile, a boss).
+  bool HandHitTo(GameObject& hit, Vector3 point);
   void UpdateBulletDisplay();
 };
 

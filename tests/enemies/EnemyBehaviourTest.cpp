@@ -2,6 +2,7 @@
 // dying and reporting, sinking away, and what difficulty, jail, sight and the flags change.
 #include "EnemyFixture.h"
 #include "engine/physics/Physics.h"
+#include "engine/render/Screen.h"
 #include "engine/ui/RectTransform.h"
 
 using namespace velmora;
@@ -398,6 +399,9 @@ TEST_F(EnemyFixture, TheFloatingScoreTextFacesThePlayerAndSitsOverTheEnemysHead)
   Frame();
   Kill(zombie);
   Frame(3);
+  EXPECT_EQ(zombie->scoreText->text, "+10");
+  EXPECT_FALSE(zombie->scoreText->gameObject->activeInHierarchy()) << "the points wait for the body to fall";
+  RunSeconds(0.8f);
   Transform& canvas = zombie->scoreCanvasAnimator->transform();
   Vector3 toPlayer = (player->transform.position() - canvas.position()).normalized();
   EXPECT_NEAR(Vector3::Dot(canvas.forward(), toPlayer), 1, 1e-4f);
@@ -408,6 +412,14 @@ TEST_F(EnemyFixture, TheFloatingScoreTextFacesThePlayerAndSitsOverTheEnemysHead)
   Vector2 at = label->GetScreenRect().center();
   EXPECT_NEAR(at.x, head.x, 1);
   EXPECT_NEAR(at.y, head.y, 1);
+
+  // Close by and looking down, the head is near the top of the screen: the text stays
+  // below the HUD's top band.
+  camera->transform().localRotation = Quaternion::Euler(35, 0, 0);
+  MovePlayer({2.2f, 0, 6});
+  Frame();
+  ASSERT_GT(camera->WorldToScreenPoint(canvas.position()).y, 0.8f * Screen::height);
+  EXPECT_NEAR(label->GetScreenRect().center().y, 0.8f * Screen::height, 1);
 
   player->transform.SetRotation(Quaternion::Euler(0, 180, 0));
   Frame();

@@ -5,9 +5,11 @@
 #include "app/CommandLine.h"
 #include "app/Game.h"
 #include "enemies/EnemyBehaviour.h"
+#include "enemies/HitFlash.h"
 #include "engine/content/Prefab.h"
 #include "engine/content/SceneLoader.h"
 #include "engine/core/Engine.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderService.h"
 #include "engine/store/Store.h"
 #include "engine/ui/Button.h"
@@ -101,6 +103,39 @@ TEST_F(LevelOneCombat, AZombieAtThePlayersSideHurtsAndTheHudShowsIt) {
   EXPECT_EQ(text->text, "400");
   EXPECT_EQ(ActiveChildren("/HUD/Health/HealthBars"), 4);
   EXPECT_TRUE(engine.Find("/HUD/DamageFlash")->GetComponent<Image>()->enabled());
+}
+
+TEST_F(LevelOneCombat, AHitShowsTheMarkerAndFlashesTheZombieAMissShowsNeitherAndEveryShotFlashesAtTheBarrel) {
+  Load();
+  GameObject* mark = engine.Find("/HUD/HitMarker/Mark");
+  GameObject* barrelFlash = engine.Find("/Player/Main Camera/Weapon/Pivot/Muzzle/Flash");
+  ASSERT_TRUE(mark && barrelFlash);
+  EnemyBehaviour* ahead = Zombie({0, 0, 7});
+  EnemyBehaviour* aside = Zombie({5, 0, 7});
+  auto* torso = ahead->gameObject->transform.Find("Model/Body/Torso")->gameObject->GetComponent<MeshRenderer>();
+  const Color rest = torso->emission;
+  Frame(10);
+  EXPECT_FALSE(mark->activeInHierarchy());
+
+  Press("/HUD/ShootButton");
+  Frame();
+  EXPECT_TRUE(mark->activeInHierarchy()) << "the marker shows round the crosshair";
+  EXPECT_TRUE(barrelFlash->activeInHierarchy());
+  EXPECT_TRUE(ahead->GetComponent<HitFlash>()->isFlashing);
+  EXPECT_GT(torso->emission.r, rest.r + 0.5f) << "the hit zombie glows";
+  EXPECT_FALSE(aside->GetComponent<HitFlash>()->isFlashing);
+  Frame(10);
+  EXPECT_FALSE(mark->activeInHierarchy());
+  EXPECT_FALSE(barrelFlash->activeInHierarchy());
+  EXPECT_EQ(torso->emission, rest) << "and goes back to its own colour";
+
+  engine.Destroy(ahead->gameObject);
+  Frame(10);
+  Press("/HUD/ShootButton");
+  Frame();
+  EXPECT_TRUE(barrelFlash->activeInHierarchy()) << "a miss flashes at the barrel too";
+  EXPECT_FALSE(mark->activeInHierarchy()) << "but shows no marker";
+  EXPECT_FALSE(aside->GetComponent<HitFlash>()->isFlashing);
 }
 
 }  // namespace

@@ -158,6 +158,43 @@ void TargetMarker(Raster& r) {
   r.Fill(Circle({64, 64}, 5), Solid(Hex(0xff3b30, 0.9f)));
 }
 
+// Four short strokes on the diagonals around the crosshair: the shot struck something.
+void HitMarker(Raster& r) {
+  std::vector<Shape> strokes;
+  for (float deg : {45.f, 135.f, 225.f, 315.f})
+    strokes.push_back(Segment(V2{64, 64} + Polar(deg, 24), V2{64, 64} + Polar(deg, 50), 5));
+  Shape glyph = Union(std::move(strokes));
+  r.Fill(Grow(glyph, 2.5f), Solid(Hex(0x000000, 0.6f)));
+  r.Fill(glyph, Solid(kWhite));
+}
+
+// The easy mode's turn button: an arrow swinging round to a small red target, what it does.
+void TurnArrow(Raster& r) {
+  const V2 c{64, 70};
+  Shape arc = Arc(c, 36, 11, 250, 395);
+  V2 end = c + Polar(35, 36);
+  float a = 35 * kPi / 180.0f;
+  V2 along{std::cos(a), std::sin(a)}, out = Polar(35, 1);
+  Shape head = Grow(Polygon({end + out * 17, end + along * 20, end - out * 17}), 1.5f);
+  Shape arrow = Union(arc, head);
+  Shape target = Union(Ring({98, 98}, 13, 5), Circle({98, 98}, 4.5f));
+  r.Shadow(Union(arrow, target), {0, 3}, 4, Hex(0x000000, 0.45f));
+  r.Fill(arrow, Solid(kWhite));
+  r.Fill(target, Solid(Hex(0xff3b30)));
+}
+
+// A muzzle flash seen from behind the gun: a white-hot core in a star of yellow-orange
+// tongues, fading out to nothing at the edge (drawn additively, so black is no light).
+void MuzzleFlash(Raster& r) {
+  const V2 c{64, 64};
+  Shape star = Grow(Star(c, 60, 16, 7, 10), 2);
+  r.Fill(star, [c](V2 p) {
+    float d = std::sqrt((p.x - c.x) * (p.x - c.x) + (p.y - c.y) * (p.y - c.y)) / 60.0f;
+    float hot = 1 - Smooth(0.0f, 0.35f, d);
+    return Rgba{1.0f, 0.55f + 0.45f * hot, 0.15f + 0.8f * hot, 1 - Smooth(0.2f, 1.0f, d)};
+  });
+}
+
 void DamageOverlay(Raster& r) {
   V2 size = r.size();
   Mask all = r.Coverage(Box(size * 0.5f, size));
@@ -199,6 +236,9 @@ void AddHudSprites(SpriteBook& book) {
   book.Add({"UI/crosshair", 128, 128, 128, {}, CrosshairSprite});
   book.Add({"UI/target_marker", 128, 128, 128, {}, TargetMarker});
   book.Add({"UI/damage_overlay", 256, 144, 256, {}, DamageOverlay});
+  book.Add({"UI/hit_marker", 128, 128, 128, {}, HitMarker});
+  book.Add({"UI/icon_turn", 128, 128, 128, {}, TurnArrow});
+  book.Add({"FX/muzzle_flash", 128, 128, 128, {}, MuzzleFlash});
   book.Add({"UI/spinner", 128, 128, 128, {}, Spinner});
 }
 
