@@ -35,6 +35,12 @@ namespace velmora {
 
 namespace {
 
+// Compared by raw pointer: to clang 14, Ref's own == and its conversion to a pointer are
+// equally good matches for std::find.
+bool Holds(const std::vector<Ref<GameObject>>& list, const GameObject* go) {
+  return std::any_of(list.begin(), list.end(), [go](const Ref<GameObject>& r) { return r.get() == go; });
+}
+
 // Two fingers, as a player holds a phone: the left thumb drags the look area, the right one
 // taps. The drag finger always goes down first: the look area reads its finger by its place
 // in the list of touches, so it must be the first one on the screen.
@@ -365,14 +371,11 @@ bool AutoplayBot::ChooseTarget(Target& out) {
     return !e || !Alive(*e);
   });
   std::erase_if(lastHits_, [](const Hit& h) { return !h.enemy; });
+  auto isNoticed = [&](EnemyBehaviour* e) { return Holds(noticed_, e->gameObject); };
   for (EnemyBehaviour* e : enemies) {
     if (e->state == EnemyBehaviour::ENEMY_STATE::idle || !Alive(*e)) continue;
-    if (std::find(noticed_.begin(), noticed_.end(), e->gameObject) == noticed_.end())
-      noticed_.emplace_back(e->gameObject);
+    if (!isNoticed(e)) noticed_.emplace_back(e->gameObject);
   }
-  auto isNoticed = [&](EnemyBehaviour* e) {
-    return std::find(noticed_.begin(), noticed_.end(), e->gameObject) != noticed_.end();
-  };
   const double now = engine_.time.time;
   const Vector3 view = look->m_Camera->gameObject->transform.forward();
   // Who needs a shot now: one that walks (a hit holds it still for a while), or one at arm's
@@ -427,7 +430,7 @@ bool AutoplayBot::ChooseTarget(Target& out) {
 // stirred for a while does the bot finish off the sleepers.
 bool AutoplayBot::WorthAShot(const EnemyBehaviour& e) const {
   if (e.state != EnemyBehaviour::ENEMY_STATE::idle || e.health > 1) return true;
-  if (std::find(noticed_.begin(), noticed_.end(), e.gameObject) != noticed_.end()) return true;
+  if (Holds(noticed_, e.gameObject)) return true;
   return shootStateSince_ >= 0 && engine_.time.time - shootStateSince_ > kIdleStopSeconds;
 }
 

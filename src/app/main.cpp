@@ -1,16 +1,12 @@
 // velmora: the game, its headless twin for tests and the bot, and the content checker.
 #include <cstdio>
-#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "app/CommandLine.h"
 #include "app/Game.h"
 #include "engine/anim/AnimatorController.h"
-#include "engine/content/ContentError.h"
-#include "engine/content/Resources.h"
 #include "engine/content/SceneLoader.h"
-#include "engine/core/Log.h"
 #include "engine/platform/ServiceSettings.h"
 #include "engine/sequence/Sequence.h"
 #include "engine/store/Store.h"
@@ -33,27 +29,12 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (options->checkContent) {
+    // The checker runs the loaders' own checks over every kind of content file.
     RegisterAllComponents();
+    AnimatorController::AddContentCheck();
+    ServiceSettings::AddContentCheck();
+    Sequence::AddContentCheck();
     auto errors = SceneLoader::CheckAllContent();
-    // Animator controllers and sequences that no scene or prefab names yet, and the service
-    // account settings.
-    auto checkEach = [&errors](const char* folder, auto load) {
-      std::error_code ec;
-      for (auto& entry : std::filesystem::directory_iterator(Resources::AssetsDir() / folder, ec)) {
-        if (entry.path().extension() != ".json") continue;
-        try {
-          load(std::string(folder) + "/" + entry.path().filename().string());
-        } catch (const ContentError& e) {
-          errors.push_back(e.what());
-        }
-      }
-    };
-    checkEach("animators", [](const std::string& p) { AnimatorController::Load(p); });
-    checkEach("sequences", [](const std::string& p) { Sequence::Load(p); });
-    Log settingsLog;
-    ServiceSettings::Load(Resources::AssetsDir() / "services.json", settingsLog);
-    for (auto& line : settingsLog.lines())
-      if (line.level == Log::Level::Error) errors.push_back(line.text);
     for (auto& e : errors) std::fprintf(stderr, "%s\n", e.c_str());
     if (errors.empty()) std::printf("content ok\n");
     return errors.empty() ? 0 : 1;

@@ -48,7 +48,7 @@ Quaternion MouseLook::ClampRotationAroundXAxis(Quaternion q) const {
 void FieldTraits<MouseLook>::Read(const json& j, MouseLook& out, LoadContext& ctx) {
   if (!j.is_object()) ctx.Fail(std::string("expected an object of look settings, got ") + JsonKindName(j));
   for (auto it = j.begin(); it != j.end(); ++it) {
-    auto scope = ctx.Push("/" + it.key());
+    auto scope = ctx.PushKey(it.key());
     const std::string& k = it.key();
     if (k == "XSensitivity") ReadField(*it, out.XSensitivity, ctx);
     else if (k == "YSensitivity") ReadField(*it, out.YSensitivity, ctx);

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "ProgramRunner.h"
@@ -73,4 +75,36 @@ TEST_F(ProgramTest, BadFlagsExitWithCodeTwoAndOneLine) {
 TEST_F(ProgramTest, CheckContentPassesOnTheShippedAssets) {
   ProgramResult r = RunVelmora("--check-content");
   EXPECT_EQ(r.code, 0) << r.out;
+}
+
+TEST_F(ProgramTest, CheckContentReportsEveryKindOfBadFileAndNoMachinePath) {
+  // A copy of the shipped assets with a number no double holds in one file of each kind.
+  fs::path assets = dir / "assets";
+  fs::copy(fs::path(VELMORA_SOURCE_DIR) / "assets", assets, fs::copy_options::recursive);
+  auto spoil = [&](const std::string& rel, const std::string& from) {
+    fs::path file = assets / rel;
+    std::ifstream in(file);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    size_t at = text.find(from);
+    ASSERT_NE(at, std::string::npos) << rel;
+    text.replace(at, from.size(), from + " \"$x\": 1e400,");
+    std::ofstream(file, std::ios::trunc) << text;
+  };
+  const std::string files[] = {"scenes/01_level1.json", "prefabs/robot_bullet.json", "animators/door.json",
+                               "services.json"};
+  for (const std::string& rel : files) spoil(rel, "{");
+  ProgramResult r = RunVelmora("--check-content", "VELMORA_ASSETS_DIR=" + assets.string());
+  EXPECT_EQ(r.code, 1) << r.out;
+  for (const std::string& rel : files) EXPECT_NE(r.out.find(rel + " /: bad JSON"), std::string::npos) << rel << "\n" << r.out;
+  EXPECT_EQ(r.out.find(dir.string()), std::string::npos) << r.out;
+
+  // The game meets the same fault as one error line, not an abort.
+  ProgramResult game = RunVelmora("--headless --frames 3 --save-dir " + (dir / "save").string(),
+                                  "VELMORA_ASSETS_DIR=" + assets.string());
+  EXPECT_NE(game.code, 134) << game.out;
+
+  fs::remove_all(assets / "scenes");
+  r = RunVelmora("--check-content", "VELMORA_ASSETS_DIR=" + assets.string());
+  EXPECT_EQ(r.code, 1) << r.out;
+  EXPECT_NE(r.out.find("no menu scene"), std::string::npos) << r.out;
 }

@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "engine/content/ContentError.h"
+#include "engine/content/ContentFile.h"
 #include "engine/content/FieldTraits.h"
 #include "engine/content/LoadContext.h"
 #include "engine/content/Resources.h"
@@ -84,7 +85,7 @@ class ControllerReader {
     for (auto& [key, _] : obj.items()) {
       bool known = false;
       for (const char* a : allowed) known = known || key == a;
-      if (!known) Fail(path + "/" + key, "unknown key \"" + key + "\"");
+      if (!known) Fail(path + ContentError::PointerToken(key), "unknown key \"" + key + "\"");
     }
   }
   const json& Required(const json& obj, const char* key, const std::string& path) const {
@@ -101,8 +102,8 @@ class ControllerReader {
   }
   float Number(const json& j, const std::string& path) const {
     if (!j.is_number()) Fail(path, std::string("expected a number, got ") + JsonKindName(j));
-    float v = j.get<float>();
-    if (!std::isfinite(v)) Fail(path, "expected a finite number");
+    float v = 0;
+    if (!detail::FiniteFloat(j, v)) Fail(path, "expected a finite number");
     return v;
   }
   bool Bool(const json& j, const std::string& path) const {
@@ -111,7 +112,9 @@ class ControllerReader {
   }
   int Integer(const json& j, const std::string& path) const {
     if (!j.is_number_integer()) Fail(path, std::string("expected an integer, got ") + JsonKindName(j));
-    return j.get<int>();
+    int v = 0;
+    if (!detail::FittingInteger(j, v)) Fail(path, "integer out of range");
+    return v;
   }
   Vector3 Vector(const json& j, const std::string& path) const {
     if (!j.is_array() || j.size() != 3)
@@ -235,8 +238,8 @@ class ControllerReader {
     if (j.contains("arg")) {
       const json& a = j["arg"];
       if (a.is_boolean()) e.arg = a.get<bool>();
-      else if (a.is_number_integer()) e.arg = a.get<int>();
-      else if (a.is_number()) e.arg = a.get<float>();
+      else if (a.is_number_integer()) e.arg = Integer(a, path + "/arg");
+      else if (a.is_number()) e.arg = Number(a, path + "/arg");
       else if (a.is_string()) e.arg = a.get<std::string>();
       else Fail(path + "/arg", std::string("an event argument is a number, bool or string, got ") + JsonKindName(a));
     }
@@ -333,16 +336,19 @@ bool ArgFits(ArgKind wanted, const MessageArg& given) {
 }  // namespace
 
 std::shared_ptr<AnimatorController> AnimatorController::Parse(std::string_view text, const std::string& file) {
-  json doc;
-  try {
-    doc = json::parse(text);
-  } catch (const json::parse_error& e) {
-    throw ContentError(file, "", std::string("bad JSON: ") + e.what());
-  }
+  json doc = ContentFile::Parse(text, file);
   auto c = std::make_shared<AnimatorController>();
   c->path = file;
-  ControllerReader(*c, file).Read(doc);
+  try {
+    ControllerReader(*c, file).Read(doc);
+  } catch (const json::exception& e) {
+    throw ContentError(file, "", e.what());
+  }
   return c;
+}
+
+void AnimatorController::AddContentCheck() {
+  ContentFile::AddKind("animators", [](const std::string& rel) { Load(rel); });
 }
 
 std::shared_ptr<const AnimatorController> AnimatorController::Load(const std::string& relativePath) {

@@ -69,6 +69,8 @@ class AnimatorController {
   static std::shared_ptr<const AnimatorController> Load(const std::string& relativePath);
   // Builds a controller from the text of a file; throws ContentError.
   static std::shared_ptr<AnimatorController> Parse(std::string_view text, const std::string& file);
+  // Adds assets/animators/ to the content checks (ContentFile::AddKind).
+  static void AddContentCheck();
 
   int FindParameter(std::string_view name) const;  // -1 when absent
   int FindState(std::string_view name) const;      // -1 when absent

@@ -101,11 +101,14 @@ const AudioClip* AudioClip::Load(std::string_view resourcePath, std::string* err
     if (error) *error = "empty audio clip path";
     return nullptr;
   }
+  std::string why;
+  if (!Resources::Confined(Resources::GeneratedDir() / "audio", path + ".wav", &why)) {
+    if (error) *error = "no audio clip \"" + path + "\" (" + why + ")";
+    return nullptr;
+  }
   std::optional<std::filesystem::path> file = Resources::AudioClip(path);
   if (!file) {
-    if (error)
-      *error = "no audio clip \"" + path + "\" (no file " +
-               (Resources::GeneratedDir() / "audio" / (path + ".wav")).string() + ")";
+    if (error) *error = "no audio clip \"" + path + "\" (no file generated/audio/" + path + ".wav)";
     return nullptr;
   }
   ClipCache& cache = Cache();
@@ -115,14 +118,13 @@ const AudioClip* AudioClip::Load(std::string_view resourcePath, std::string* err
 
   std::ifstream in(*file, std::ios::binary);
   if (!in) {
-    if (error) *error = "audio clip \"" + path + "\": cannot open " + file->string();
+    if (error) *error = "audio clip \"" + path + "\": cannot open generated/audio/" + path + ".wav";
     return nullptr;
   }
   std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  std::string why;
   std::optional<AudioClip> clip = Decode(path, bytes, &why);
   if (!clip) {
-    if (error) *error = "audio clip \"" + path + "\": " + file->string() + ": " + why;
+    if (error) *error = "audio clip \"" + path + "\": generated/audio/" + path + ".wav: " + why;
     return nullptr;
   }
   clip->file = *file;

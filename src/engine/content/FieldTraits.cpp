@@ -1,5 +1,7 @@
 #include "engine/content/FieldTraits.h"
 
+#include <cmath>
+
 namespace velmora {
 
 const char* JsonKindName(const json& j) {
@@ -18,9 +20,19 @@ const char* JsonKindName(const json& j) {
 
 namespace detail {
 
+bool FiniteFloat(const json& j, float& out) {
+  if (!j.is_number()) return false;
+  double d = j.get<double>();
+  if (!std::isfinite(d) || std::fabs(d) > std::numeric_limits<float>::max()) return false;
+  out = static_cast<float>(d);
+  return true;
+}
+
 float ReadNumber(const json& j, LoadContext& ctx) {
   if (!j.is_number()) ctx.Fail(std::string("expected a number, got ") + JsonKindName(j));
-  return j.get<float>();
+  float v = 0;
+  if (!FiniteFloat(j, v)) ctx.Fail("number out of the float range");
+  return v;
 }
 
 void ReadFloats(const json& j, float* out, size_t n, LoadContext& ctx) {

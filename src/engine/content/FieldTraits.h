@@ -1,5 +1,7 @@
 #pragma once
 #include <array>
+#include <cstdint>
+#include <limits>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
@@ -54,6 +56,38 @@ struct IsVector<std::vector<T, A>> : std::true_type {
 };
 
 namespace detail {
+// A JSON number as a finite float; false for anything else (a double past the float range
+// would be undefined behaviour to convert).
+bool FiniteFloat(const json& j, float& out);
+// A JSON integer that fits T; false for anything else (4294967296 is not layer 0).
+template <class T>
+bool FittingInteger(const json& j, T& out) {
+  using L = std::numeric_limits<T>;
+  if (j.is_number_unsigned()) {
+    auto v = j.get<uint64_t>();
+    if (v > static_cast<uint64_t>(L::max())) return false;
+    out = static_cast<T>(v);
+    return true;
+  }
+  if (!j.is_number_integer()) return false;
+  auto v = j.get<int64_t>();
+  if constexpr (L::is_signed) {
+    if (v < static_cast<int64_t>(L::min()) || v > static_cast<int64_t>(L::max())) return false;
+  } else {
+    if (v < 0 || static_cast<uint64_t>(v) > static_cast<uint64_t>(L::max())) return false;
+  }
+  out = static_cast<T>(v);
+  return true;
+}
+template <class T>
+T ReadInteger(const json& j, LoadContext& ctx) {
+  if (!j.is_number_integer()) ctx.Fail(std::string("expected an integer, got ") + JsonKindName(j));
+  T v{};
+  if (!FittingInteger(j, v))
+    ctx.Fail("integer out of range " + std::to_string(std::numeric_limits<T>::min()) + ".." +
+             std::to_string(std::numeric_limits<T>::max()));
+  return v;
+}
 float ReadNumber(const json& j, LoadContext& ctx);
 void ReadFloats(const json& j, float* out, size_t n, LoadContext& ctx);
 std::string ReadRefPath(const json& j, LoadContext& ctx);  // "" for null
@@ -80,10 +114,15 @@ void ReadField(const json& j, T& out, LoadContext& ctx) {
       }
     }
     if (!j.is_number_integer()) ctx.Fail(std::string("expected an enumeration value, got ") + JsonKindName(j));
-    out = static_cast<T>(j.get<int>());
+    auto v = detail::ReadInteger<std::underlying_type_t<T>>(j, ctx);
+    if constexpr (NamedEnum<T>) {
+      // Game code indexes tables by these; a number past the names is no value at all.
+      if (v < 0 || static_cast<size_t>(v) >= EnumNames<T>::names.size())
+        ctx.Fail("enumeration value out of range 0.." + std::to_string(EnumNames<T>::names.size() - 1));
+    }
+    out = static_cast<T>(v);
   } else if constexpr (std::is_integral_v<T>) {
-    if (!j.is_number_integer()) ctx.Fail(std::string("expected an integer, got ") + JsonKindName(j));
-    out = j.get<T>();
+    out = detail::ReadInteger<T>(j, ctx);
   } else if constexpr (std::is_floating_point_v<T>) {
     out = static_cast<T>(detail::ReadNumber(j, ctx));
   } else if constexpr (std::is_same_v<T, std::string>) {

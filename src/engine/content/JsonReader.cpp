@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/content/ContentFile.h"
 #include "engine/content/FieldTraits.h"
 
 namespace velmora {
@@ -14,7 +15,7 @@ void JsonReader::Keys(const json& obj, const std::string& path, std::initializer
   for (auto& [key, _] : obj.items()) {
     bool known = false;
     for (const char* a : allowed) known = known || key == a;
-    if (!known) Fail(path + "/" + key, "unknown key \"" + key + "\"");
+    if (!known) Fail(path + ContentError::PointerToken(key), "unknown key \"" + key + "\"");
   }
 }
 
@@ -40,8 +41,8 @@ std::string JsonReader::String(const json& j, const std::string& path) const {
 
 float JsonReader::Number(const json& j, const std::string& path) const {
   if (!j.is_number()) Fail(path, std::string("expected a number, got ") + JsonKindName(j));
-  float v = j.get<float>();
-  if (!std::isfinite(v)) Fail(path, "expected a finite number");
+  float v = 0;
+  if (!detail::FiniteFloat(j, v)) Fail(path, "expected a finite number");
   return v;
 }
 
@@ -56,11 +57,7 @@ Vector3 JsonReader::Vector(const json& j, const std::string& path) const {
 }
 
 json JsonReader::Parse(std::string_view text) const {
-  try {
-    return json::parse(text);
-  } catch (const json::parse_error& e) {
-    Fail("", std::string("bad JSON: ") + e.what());
-  }
+  return ContentFile::Parse(text, file);
 }
 
 }  // namespace velmora

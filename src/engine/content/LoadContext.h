@@ -1,5 +1,7 @@
 #pragma once
 #include <functional>
+#include <nlohmann/json.hpp>
+#include <string_view>
 #include <string>
 #include <vector>
 
@@ -23,6 +25,12 @@ class LoadContext {
   std::vector<GameObject*> roots;       // what "/Name" resolves against (scene roots)
   GameObject* fileRoot = nullptr;       // prefab root: "/" is this object, "/Model" its child
   GameObject* currentObject = nullptr;  // what "." and "./Child" resolve against
+  // The prefabs being built around this file, outermost first (a prefab may not include
+  // itself), and how deep objects nest across all of them.
+  std::vector<std::string> prefabChain;
+  int depth = 0;
+  static constexpr int MAX_DEPTH = 64;
+  static constexpr size_t MAX_PREFAB_NESTING = 16;
 
   // Stops the load with the current file and JSON path.
   [[noreturn]] void Fail(const std::string& reason) const { throw ContentError(file, jsonPath, reason); }
@@ -42,6 +50,22 @@ class LoadContext {
     size_t old = jsonPath.size();
     jsonPath += part;
     return Scope{*this, old};
+  }
+  // The same for an object key, escaped as a JSON pointer token.
+  Scope PushKey(std::string_view key) { return Push(ContentError::PointerToken(key)); }
+
+  // Runs a step of the load; whatever the JSON library throws inside it (a number out of
+  // range, a value of the wrong type read by a field reader) stops the load as a content
+  // error at the path being read.
+  template <class F>
+  decltype(auto) Guard(F&& fn) {
+    try {
+      return fn();
+    } catch (const ContentError&) {
+      throw;
+    } catch (const nlohmann::json::exception& e) {
+      Fail(e.what());
+    }
   }
 
  private:

@@ -1,9 +1,9 @@
 #include "engine/content/Prefab.h"
 
-#include <fstream>
+#include <algorithm>
 #include <map>
-#include <sstream>
 
+#include "engine/content/ContentFile.h"
 #include "engine/content/FieldTraits.h"
 #include "engine/content/LoadContext.h"
 #include "engine/content/Resources.h"
@@ -15,17 +15,20 @@ namespace velmora {
 std::shared_ptr<const PrefabAsset> PrefabAsset::Load(const std::string& relativePath) {
   static std::map<std::string, std::shared_ptr<const PrefabAsset>> cache;
   if (auto it = cache.find(relativePath); it != cache.end()) return it->second;
-  std::string text = Resources::ReadAsset(relativePath);
   auto asset = std::make_shared<PrefabAsset>();
   asset->path = relativePath;
-  try {
-    asset->root = nlohmann::json::parse(text);
-  } catch (const nlohmann::json::parse_error& e) {
-    throw ContentError(relativePath, "", std::string("bad JSON: ") + e.what());
-  }
+  asset->root = ContentFile::Read(relativePath);
   if (!asset->root.is_object()) throw ContentError(relativePath, "", "a prefab is one object description");
   cache[relativePath] = asset;
   return asset;
+}
+
+std::shared_ptr<const PrefabAsset> PrefabAsset::LoadFor(const std::string& relativePath, const LoadContext& ctx) {
+  try {
+    return Load(relativePath);
+  } catch (const ContentError& e) {
+    ctx.Fail(e.reason == "cannot open the file" ? "no prefab \"" + relativePath + "\"" : std::string(e.what()));
+  }
 }
 
 void FieldTraits<PrefabRef>::Read(const nlohmann::json& j, PrefabRef& out, LoadContext& ctx) {
@@ -37,27 +40,29 @@ void FieldTraits<PrefabRef>::Read(const nlohmann::json& j, PrefabRef& out, LoadC
   if (j.is_string()) path = j.get<std::string>();
   else if (j.is_object() && j.contains("prefab") && j["prefab"].is_string()) path = j["prefab"].get<std::string>();
   else ctx.Fail(std::string("expected a prefab path, got ") + JsonKindName(j));
-  try {
-    out.asset = PrefabAsset::Load(path);
-  } catch (const ContentError& e) {
-    ctx.Fail(e.reason == "cannot open the file" ? "no prefab \"" + path + "\"" : std::string(e.what()));
-  }
+  out.asset = PrefabAsset::LoadFor(path, ctx);
 }
 
 GameObject* Instantiate(const PrefabRef& prefab, Vector3 position, Quaternion rotation, Transform* parent) {
   if (!prefab.asset) return nullptr;
   Engine& engine = Engine::Current();
+  // What stands where the copy goes, so a copy that fails half built can be taken away whole.
+  auto placed = [&] {
+    std::vector<GameObject*> now;
+    if (!parent) return engine.roots();
+    for (int i = 0; i < parent->childCount(); ++i) now.push_back(parent->GetChild(i)->gameObject);
+    return now;
+  };
+  std::vector<GameObject*> before = placed();
   engine.SuspendAwake();
   GameObject* go = nullptr;
   try {
-    LoadContext ctx(engine, prefab.asset->path);
-    go = SceneLoader::BuildObject(prefab.asset->root, parent, ctx);
-    ctx.fileRoot = go;
-    ctx.RunDeferred();
+    go = SceneLoader::BuildPrefab(*prefab.asset, parent, engine, nullptr);
   } catch (const ContentError& e) {
+    for (GameObject* made : placed())
+      if (std::find(before.begin(), before.end(), made) == before.end()) engine.Destroy(made);
     engine.ResumeAwake();
     engine.log.Error(e.what());
-    if (go) engine.Destroy(go);
     return nullptr;
   }
   go->transform.SetPosition(position);

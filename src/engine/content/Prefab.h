@@ -19,6 +19,8 @@ struct PrefabAsset {
   nlohmann::json root;
   // Loads (once) and caches; throws ContentError when missing or not valid JSON.
   static std::shared_ptr<const PrefabAsset> Load(const std::string& relativePath);
+  // The same for a file that names it: a failure is an error at ctx's path.
+  static std::shared_ptr<const PrefabAsset> LoadFor(const std::string& relativePath, const LoadContext& ctx);
 };
 
 // A content field that names a prefab: "bulletTemplate": "prefabs/robot_bullet.json".

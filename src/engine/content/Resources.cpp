@@ -55,23 +55,45 @@ const fs::path& Resources::GeneratedDir() { return GeneratedSlot(); }
 void Resources::SetAssetsDir(fs::path dir) { AssetsSlot() = std::move(dir); }
 void Resources::SetGeneratedDir(fs::path dir) { GeneratedSlot() = std::move(dir); }
 
+std::optional<fs::path> Resources::Confined(const fs::path& root, std::string_view relative, std::string* why) {
+  auto refuse = [why](const char* reason) -> std::optional<fs::path> {
+    if (why) *why = reason;
+    return std::nullopt;
+  };
+  if (relative.empty()) return refuse("an empty path");
+  if (relative.find('\0') != std::string_view::npos) return refuse("a path with a NUL character");
+  fs::path rel(relative);
+  if (rel.has_root_path()) return refuse("an absolute path (content names files relative to its folder)");
+  for (const fs::path& part : rel)
+    if (part == "..") return refuse("a path that climbs out with \"..\"");
+  // Links inside the folder are the business of whoever laid it out (a test's scratch
+  // folder, an install); what content writes cannot climb past it.
+  fs::path full = (root / rel).lexically_normal();
+  return full;
+}
+
 std::optional<fs::path> Resources::Asset(std::string_view relative) {
-  return Existing(AssetsDir() / fs::path(relative));
+  auto full = Confined(AssetsDir(), relative);
+  return full ? Existing(*full) : std::nullopt;
 }
 
 std::optional<fs::path> Resources::AudioClip(std::string_view resourcePath) {
-  return Existing(GeneratedDir() / "audio" / (std::string(resourcePath) + ".wav"));
+  auto full = Confined(GeneratedDir() / "audio", std::string(resourcePath) + ".wav");
+  return full ? Existing(*full) : std::nullopt;
 }
 
 std::optional<fs::path> Resources::Sprite(std::string_view resourcePath) {
-  return Existing(GeneratedDir() / "sprites" / (std::string(resourcePath) + ".png"));
+  auto full = Confined(GeneratedDir() / "sprites", std::string(resourcePath) + ".png");
+  return full ? Existing(*full) : std::nullopt;
 }
 
 std::string Resources::ReadAsset(std::string_view relative) {
-  auto full = Asset(relative);
+  std::string why;
+  auto full = Confined(AssetsDir(), relative, &why);
+  if (!full) throw ContentError(std::string(relative), "", "not a file of the assets folder: " + why);
   std::ifstream in;
-  if (full) in.open(*full);
-  if (!full || !in) throw ContentError(std::string(relative), "", "cannot open the file");
+  if (Existing(*full)) in.open(*full);
+  if (!in.is_open()) throw ContentError(std::string(relative), "", "cannot open the file");
   std::stringstream ss;
   ss << in.rdbuf();
   return ss.str();

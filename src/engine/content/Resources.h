@@ -21,11 +21,18 @@ class Resources {
   static void SetAssetsDir(std::filesystem::path dir);
   static void SetGeneratedDir(std::filesystem::path dir);
 
-  // A file under assets/ ("prefabs/zombie.json"); nullopt when it does not exist.
+  // Content names files by relative paths that stay inside their folder: no absolute path,
+  // no "..", no NUL. The full path, or nullopt with the reason in `why` (which names no
+  // machine path).
+  static std::optional<std::filesystem::path> Confined(const std::filesystem::path& root, std::string_view relative,
+                                                       std::string* why = nullptr);
+  // A file under assets/ ("prefabs/zombie.json"); nullopt when it does not exist or the
+  // path would leave assets/.
   static std::optional<std::filesystem::path> Asset(std::string_view relative);
-  // The text of a file under assets/; a ContentError naming it when it cannot be read.
+  // The text of a file under assets/; a ContentError naming it when it cannot be read
+  // (reason "cannot open the file") or when its path leaves assets/.
   static std::string ReadAsset(std::string_view relative);
-  // A generated audio clip or sprite by resource path; nullopt when missing.
+  // A generated audio clip or sprite by resource path; nullopt when missing or outside.
   static std::optional<std::filesystem::path> AudioClip(std::string_view resourcePath);
   static std::optional<std::filesystem::path> Sprite(std::string_view resourcePath);
 };

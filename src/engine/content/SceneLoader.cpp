@@ -1,10 +1,9 @@
 #include "engine/content/SceneLoader.h"
 
 #include <algorithm>
-#include <fstream>
 #include <regex>
-#include <sstream>
 
+#include "engine/content/ContentFile.h"
 #include "engine/content/FieldTraits.h"
 #include "engine/content/LoadContext.h"
 #include "engine/content/Prefab.h"
@@ -23,8 +22,8 @@ const std::vector<std::string> kObjectKeys = {"name",     "tag",      "layer",  
 
 int LayerFromJson(const json& j, LoadContext& ctx) {
   if (j.is_number_integer()) {
-    int l = j.get<int>();
-    if (l < 0 || l > 31) ctx.Fail("layer must be 0..31");
+    int l = -1;
+    if (!detail::FittingInteger(j, l) || l < 0 || l > 31) ctx.Fail("layer must be 0..31");
     return l;
   }
   if (j.is_string()) {
@@ -40,7 +39,7 @@ int LayerFromJson(const json& j, LoadContext& ctx) {
 void ReadComponentFields(Component& c, const json& desc, LoadContext& ctx) {
   for (auto& [key, value] : desc.items()) {
     if (key == "type" || key == "$comment") continue;
-    auto scope = ctx.Push("/" + key);
+    auto scope = ctx.PushKey(key);
     const FieldDesc* f = c.type->FindField(key);
     if (!f) ctx.Fail(c.type->name + " has no field \"" + key + "\"");
     f->read(c, value, ctx);
@@ -111,7 +110,7 @@ void ApplyTransformAndFlags(GameObject& go, const json& desc, LoadContext& ctx) 
     auto s = ctx.Push("/scale");
     const json& sc = desc["scale"];
     if (sc.is_number()) {
-      float v = sc.get<float>();
+      float v = detail::ReadNumber(sc, ctx);
       go.transform.localScale = {v, v, v};
     } else {
       ReadField(sc, go.transform.localScale, ctx);
@@ -119,25 +118,33 @@ void ApplyTransformAndFlags(GameObject& go, const json& desc, LoadContext& ctx) 
   }
 }
 
-json ParseFile(const fs::path& full, const std::string& display) {
-  std::ifstream in(full);
-  if (!in) throw ContentError(display, "", "cannot open the file");
-  std::stringstream ss;
-  ss << in.rdbuf();
-  try {
-    return json::parse(ss.str());
-  } catch (const json::parse_error& e) {
-    throw ContentError(display, "", std::string("bad JSON: ") + e.what());
-  }
+// The keys of a file's object, checked against the ones it may have.
+void CheckKeys(const json& obj, std::initializer_list<std::string_view> allowed, const char* what, LoadContext& ctx) {
+  for (auto& [key, _] : obj.items())
+    if (std::find(allowed.begin(), allowed.end(), key) == allowed.end()) {
+      auto s = ctx.PushKey(key);
+      ctx.Fail(std::string("unknown ") + what + " key \"" + key + "\"");
+    }
 }
+
+// Counts one level of nesting for as long as it lives.
+struct Nesting {
+  explicit Nesting(LoadContext& c) : ctx(c) {
+    if (++ctx.depth > LoadContext::MAX_DEPTH)
+      ctx.Fail("objects nest deeper than " + std::to_string(LoadContext::MAX_DEPTH) + " levels");
+  }
+  ~Nesting() { --ctx.depth; }
+  LoadContext& ctx;
+};
 
 }  // namespace
 
 GameObject* SceneLoader::BuildObject(const json& desc, Transform* parent, LoadContext& ctx) {
+  Nesting nesting(ctx);
   if (!desc.is_object()) ctx.Fail(std::string("expected an object, got ") + JsonKindName(desc));
   for (auto& [key, _] : desc.items())
     if (std::find(kObjectKeys.begin(), kObjectKeys.end(), key) == kObjectKeys.end()) {
-      auto s = ctx.Push("/" + key);
+      auto s = ctx.PushKey(key);
       ctx.Fail("unknown object key \"" + key + "\"");
     }
 
@@ -146,20 +153,15 @@ GameObject* SceneLoader::BuildObject(const json& desc, Transform* parent, LoadCo
   if (isInstance) {
     auto s = ctx.Push("/prefab");
     if (!desc["prefab"].is_string()) ctx.Fail("expected a prefab path string");
-    std::shared_ptr<const PrefabAsset> asset;
-    try {
-      asset = PrefabAsset::Load(desc["prefab"].get<std::string>());
-    } catch (const ContentError& e) {
-      ctx.Fail(e.reason == "cannot open the file" ? "no prefab \"" + desc["prefab"].get<std::string>() + "\""
-                                                  : e.what());
-    }
-    // The prefab's own references resolve inside the prefab, with errors naming its file.
-    LoadContext inner(ctx.engine, asset->path);
-    go = BuildObject(asset->root, parent, inner);
-    inner.fileRoot = go;
-    inner.RunDeferred();
+    go = BuildPrefab(*PrefabAsset::LoadFor(desc["prefab"].get<std::string>(), ctx), parent, ctx.engine, &ctx);
   } else {
-    go = ctx.engine.CreateGameObject(desc.value("name", std::string("GameObject")), parent);
+    // The name is checked before the object exists, so a bad one leaves nothing half made.
+    std::string name = "GameObject";
+    if (desc.contains("name")) {
+      auto s = ctx.Push("/name");
+      ReadField(desc["name"], name, ctx);
+    }
+    go = ctx.engine.CreateGameObject(name, parent);
   }
 
   GameObject* savedObject = ctx.currentObject;
@@ -181,7 +183,7 @@ GameObject* SceneLoader::BuildObject(const json& desc, Transform* parent, LoadCo
                                                              "position", "rotation", "scale", "components", "$comment"};
       for (auto& [key, _] : ov[i].items())
         if (std::find(kOverrideKeys.begin(), kOverrideKeys.end(), key) == kOverrideKeys.end()) {
-          auto sk = ctx.Push("/" + key);
+          auto sk = ctx.PushKey(key);
           ctx.Fail("unknown override key \"" + key + "\"");
         }
       std::string p = ov[i]["path"].get<std::string>();
@@ -249,28 +251,65 @@ void SceneLoader::Install(Engine& engine) {
   };
 }
 
+GameObject* SceneLoader::BuildPrefab(const PrefabAsset& asset, Transform* parent, Engine& engine,
+                                     const LoadContext* outer) {
+  LoadContext inner(engine, asset.path);
+  if (outer) {
+    const auto& chain = outer->prefabChain;
+    if (std::find(chain.begin(), chain.end(), asset.path) != chain.end()) {
+      std::string loop;
+      for (auto it = std::find(chain.begin(), chain.end(), asset.path); it != chain.end(); ++it) loop += *it + " -> ";
+      outer->Fail("a prefab may not include itself: " + loop + asset.path);
+    }
+    if (chain.size() >= LoadContext::MAX_PREFAB_NESTING)
+      outer->Fail("prefabs nest deeper than " + std::to_string(LoadContext::MAX_PREFAB_NESTING) + " levels");
+    inner.prefabChain = chain;
+    inner.depth = outer->depth;
+  }
+  inner.prefabChain.push_back(asset.path);
+  // The prefab's own references resolve inside the prefab, with errors naming its file.
+  return inner.Guard([&] {
+    GameObject* go = BuildObject(asset.root, parent, inner);
+    inner.fileRoot = go;
+    inner.RunDeferred();
+    return go;
+  });
+}
+
+std::vector<GameObject*> SceneLoader::BuildScene(const json& doc, LoadContext& ctx) {
+  return ctx.Guard([&] {
+    if (!doc.is_object()) ctx.Fail("a scene is an object with \"objects\"");
+    CheckKeys(doc, {"name", "buildIndex", "objects", "$comment"}, "scene", ctx);
+    if (doc.contains("name") && !doc["name"].is_string()) {
+      auto s = ctx.Push("/name");
+      ctx.Fail(std::string("expected a string, got ") + JsonKindName(doc["name"]));
+    }
+    if (doc.contains("buildIndex")) {
+      auto s = ctx.Push("/buildIndex");
+      detail::ReadInteger<int>(doc["buildIndex"], ctx);
+    }
+    if (!doc.contains("objects") || !doc["objects"].is_array()) ctx.Fail("a scene needs an \"objects\" array");
+    const json& objects = doc["objects"];
+    std::vector<GameObject*> built;
+    for (size_t i = 0; i < objects.size(); ++i) {
+      auto s = ctx.Push("/objects/" + std::to_string(i));
+      GameObject* go = BuildObject(objects[i], nullptr, ctx);
+      built.push_back(go);
+      ctx.roots.push_back(go);
+    }
+    ctx.RunDeferred();
+    return built;
+  });
+}
+
 bool SceneLoader::LoadScene(Engine& engine, const std::string& relativePath, std::string* error) {
   std::vector<GameObject*> created;
   std::vector<GameObject*> rootsBefore = engine.roots();
   engine.SuspendAwake();
   try {
-    json doc = ParseFile(Resources::AssetsDir() / relativePath, relativePath);
+    json doc = ContentFile::Read(relativePath);
     LoadContext ctx(engine, relativePath);
-    if (!doc.is_object()) ctx.Fail("a scene is an object with \"objects\"");
-    for (auto& [key, _] : doc.items())
-      if (key != "name" && key != "buildIndex" && key != "objects" && key != "$comment") {
-        auto s = ctx.Push("/" + key);
-        ctx.Fail("unknown scene key \"" + key + "\"");
-      }
-    if (!doc.contains("objects") || !doc["objects"].is_array()) ctx.Fail("a scene needs an \"objects\" array");
-    const json& objects = doc["objects"];
-    for (size_t i = 0; i < objects.size(); ++i) {
-      auto s = ctx.Push("/objects/" + std::to_string(i));
-      GameObject* go = BuildObject(objects[i], nullptr, ctx);
-      created.push_back(go);
-      ctx.roots.push_back(go);
-    }
-    ctx.RunDeferred();
+    created = BuildScene(doc, ctx);
     engine.activeSceneName = doc.value("name", relativePath);
   } catch (const ContentError& e) {
     // Nothing of a broken scene stays, not even the object that was half built.
@@ -287,45 +326,40 @@ bool SceneLoader::LoadScene(Engine& engine, const std::string& relativePath, std
   return true;
 }
 
-std::string SceneLoader::CheckFile(const fs::path& relativePath) {
-  // A scratch engine: objects are built and validated but no component ever runs.
+void SceneLoader::Check(const std::string& rel) {
+  // A scratch engine: objects are built and validated by the game's own code paths, but no
+  // component ever runs.
   Engine scratch;
   scratch.SuspendAwake();
-  std::string rel = relativePath.generic_string();
-  try {
-    json doc = ParseFile(Resources::AssetsDir() / relativePath, rel);
+  if (rel.rfind("scenes/", 0) == 0) {
     LoadContext ctx(scratch, rel);
-    if (rel.rfind("scenes/", 0) == 0) {
-      if (!doc.is_object() || !doc.contains("objects") || !doc["objects"].is_array())
-        ctx.Fail("a scene needs an \"objects\" array");
-      for (size_t i = 0; i < doc["objects"].size(); ++i) {
-        auto s = ctx.Push("/objects/" + std::to_string(i));
-        ctx.roots.push_back(BuildObject(doc["objects"][i], nullptr, ctx));
-      }
-    } else {
-      ctx.fileRoot = BuildObject(doc, nullptr, ctx);
-    }
-    ctx.RunDeferred();
+    BuildScene(ContentFile::Read(rel), ctx);
+  } else {
+    BuildPrefab(*PrefabAsset::Load(rel), nullptr, scratch, nullptr);
+  }
+}
+
+std::string SceneLoader::CheckFile(const fs::path& relativePath) {
+  try {
+    Check(relativePath.generic_string());
   } catch (const ContentError& e) {
     return e.what();
   }
   return {};
 }
 
+void SceneLoader::AddContentChecks() {
+  ContentFile::AddKind("scenes", Check);
+  ContentFile::AddKind("prefabs", Check);
+}
+
 std::vector<std::string> SceneLoader::CheckAllContent() {
+  AddContentChecks();
   std::vector<std::string> errors;
-  std::vector<fs::path> files;
-  std::error_code ec;
-  for (const char* sub : {"scenes", "prefabs"}) {
-    fs::path dir = Resources::AssetsDir() / sub;
-    for (auto it = fs::recursive_directory_iterator(dir, ec); !ec && it != fs::recursive_directory_iterator();
-         it.increment(ec))
-      if (it->is_regular_file() && it->path().extension() == ".json")
-        files.push_back(fs::relative(it->path(), Resources::AssetsDir()));
-  }
-  std::sort(files.begin(), files.end());
-  for (auto& f : files)
-    if (std::string e = CheckFile(f); !e.empty()) errors.push_back(e);
+  std::vector<std::string> scenes = FindBuildScenes();
+  if (scenes.empty() || scenes[0].empty())
+    errors.push_back(ContentError("scenes/", "", "no menu scene (a file 00_<name>.json) was found").what());
+  for (auto& e : ContentFile::CheckAll()) errors.push_back(e);
   return errors;
 }
 

@@ -7,6 +7,7 @@
 #include <set>
 
 #include "engine/content/ContentError.h"
+#include "engine/content/ContentFile.h"
 #include "engine/content/Resources.h"
 #include "engine/core/Log.h"
 
@@ -91,7 +92,7 @@ class Reader {
       if (it.key() == "$comment") continue;
       bool known = false;
       for (const char* a : allowed) known |= it.key() == a;
-      if (!known) Fail(at + "/" + it.key(), "unknown field");
+      if (!known) Fail(at + ContentError::PointerToken(it.key()), "unknown field");
     }
   }
   const json& Member(const json& j, const std::string& at, const char* name) const {
@@ -138,18 +139,22 @@ ServiceSettings ServiceSettings::Defaults() {
   return s;
 }
 
-ServiceSettings ServiceSettings::Load(const std::filesystem::path& file, Log& log) {
-  std::string name = file.string();
+ServiceSettings ServiceSettings::Parse(std::string_view text, const std::string& file) {
+  json root = ContentFile::Parse(text, file);
   try {
-    std::ifstream in(file);
-    if (!in) throw ContentError(name, "", "cannot be read");
-    json root;
-    try {
-      root = json::parse(in);
-    } catch (const json::parse_error& e) {
-      throw ContentError(name, "", fmt::format("not valid JSON ({})", e.what()));
-    }
-    return Reader(name).Read(root);
+    return Reader(file).Read(root);
+  } catch (const json::exception& e) {
+    throw ContentError(file, "", e.what());
+  }
+}
+
+ServiceSettings ServiceSettings::Load(const std::filesystem::path& file, Log& log, const std::string& name) {
+  const std::string shown = name.empty() ? file.string() : name;
+  try {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) throw ContentError(shown, "", "cannot be read");
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return Parse(text, shown);
   } catch (const ContentError& e) {
     log.Error(fmt::format("{}; the ad network and the games service use the built-in account", e.what()));
     return Defaults();
@@ -157,10 +162,14 @@ ServiceSettings ServiceSettings::Load(const std::filesystem::path& file, Log& lo
 }
 
 ServiceSettings ServiceSettings::LoadFromAssets(Log& log) {
-  if (auto path = Resources::Asset(FILE_NAME)) return Load(*path, log);
+  if (auto path = Resources::Asset(FILE_NAME)) return Load(*path, log, FILE_NAME);
   log.Warning(fmt::format("assets/{} was not found; the ad network and the games service use the built-in account",
                           FILE_NAME));
   return Defaults();
+}
+
+void ServiceSettings::AddContentCheck() {
+  ContentFile::AddFile(FILE_NAME, [](const std::string& rel) { Parse(Resources::ReadAsset(rel), rel); });
 }
 
 ServiceSettings& ServiceSettings::App() {

@@ -1,6 +1,7 @@
 #pragma once
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace velmora {
@@ -40,7 +41,12 @@ struct ServiceSettings {
   // Reads a settings file. A file that cannot be read or holds a bad value writes one error
   // naming the file, the JSON path and the reason, and yields the defaults whole (a half-read
   // account would report to identifiers nobody issued).
-  static ServiceSettings Load(const std::filesystem::path& file, Log& log);
+  // `name` is how messages name the file (the full path when empty).
+  static ServiceSettings Load(const std::filesystem::path& file, Log& log, const std::string& name = {});
+  // Reads settings text; every fault throws a ContentError naming `file`, the JSON path and why.
+  static ServiceSettings Parse(std::string_view text, const std::string& file);
+  // Adds assets/services.json to the content checks (ContentFile::AddFile).
+  static void AddContentCheck();
   // assets/services.json, or the defaults with a warning when the file is missing.
   static ServiceSettings LoadFromAssets(Log& log);
   // The settings this run uses: the defaults until the program replaces them at start.

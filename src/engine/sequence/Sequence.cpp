@@ -6,6 +6,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/content/ContentFile.h"
 #include "engine/content/FieldTraits.h"
 #include "engine/content/JsonReader.h"
 #include "engine/content/LoadContext.h"
@@ -153,6 +154,10 @@ std::shared_ptr<Sequence> Sequence::Parse(std::string_view text, const std::stri
   SequenceReader reader(*s, file);
   reader.Read(reader.Parse(text));
   return s;
+}
+
+void Sequence::AddContentCheck() {
+  ContentFile::AddKind("sequences", [](const std::string& rel) { Load(rel); });
 }
 
 std::shared_ptr<const Sequence> Sequence::Load(const std::string& relativePath) {

@@ -56,6 +56,8 @@ class Sequence {
   // Loads (once) and caches; throws ContentError naming the file, the JSON path and the reason.
   static std::shared_ptr<const Sequence> Load(const std::string& relativePath);
   static std::shared_ptr<Sequence> Parse(std::string_view text, const std::string& file);
+  // Adds assets/sequences/ to the content checks (ContentFile::AddKind).
+  static void AddContentCheck();
 
   // What is wrong with a track's target object for what the track does to it (an animator
   // track needs an Animator whose controller has the parameters, a sound track an

@@ -31,8 +31,8 @@ std::string KindPhrase(ArgKind k) {
 
 MessageArg ReadArg(const json& j, LoadContext& ctx) {
   if (j.is_boolean()) return j.get<bool>();
-  if (j.is_number_integer()) return j.get<int>();
-  if (j.is_number()) return j.get<float>();
+  if (j.is_number_integer()) return detail::ReadInteger<int>(j, ctx);
+  if (j.is_number()) return detail::ReadNumber(j, ctx);
   if (j.is_string()) return j.get<std::string>();
   ctx.Fail(std::string("expected a number, bool or string argument, got ") + JsonKindName(j));
 }
@@ -66,7 +66,7 @@ void FieldTraits<Binding>::Read(const json& j, Binding& out, LoadContext& ctx) {
     if (!call.is_object()) ctx.Fail(std::string("expected a call object, got ") + JsonKindName(call));
     for (auto& [key, _] : call.items())
       if (key != "target" && key != "operation" && key != "arg" && key != "$comment") {
-        auto s = ctx.Push("/" + key);
+        auto s = ctx.PushKey(key);
         ctx.Fail("unknown key \"" + key + "\" in a binding (expected target, operation, arg)");
       }
     std::string path;

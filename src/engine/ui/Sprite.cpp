@@ -22,7 +22,7 @@ void ReadBorder(SpriteAsset& s) {
   nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
   if (!j.is_object() || !j.contains("border") || !j["border"].is_array() || j["border"].size() != 4) return;
   for (size_t i = 0; i < 4; ++i)
-    if (j["border"][i].is_number()) s.border[i] = j["border"][i].get<float>();
+    detail::FiniteFloat(j["border"][i], s.border[i]);
 }
 
 }  // namespace
@@ -51,10 +51,11 @@ void FieldTraits<Sprite>::Read(const nlohmann::json& j, Sprite& out, LoadContext
   }
   if (!j.is_string()) ctx.Fail(std::string("expected a sprite path string, got ") + JsonKindName(j));
   std::string path = j.get<std::string>();
+  std::string why;
+  if (!Resources::Confined(Resources::GeneratedDir() / "sprites", path + ".png", &why))
+    ctx.Fail("no sprite \"" + path + "\" (" + why + ")");
   out = Sprite::Load(path);
-  if (!out)
-    ctx.Fail("no sprite \"" + path + "\" (expected " +
-             (Resources::GeneratedDir() / "sprites" / (path + ".png")).string() + ")");
+  if (!out) ctx.Fail("no sprite \"" + path + "\" (expected generated/sprites/" + path + ".png)");
 }
 
 }  // namespace velmora

@@ -58,7 +58,7 @@ TEST(ServiceSettings, AFileWithAFaultNamesItAndKeepsTheDefaultsWhole) {
       {"\"kind\": \"video\"", "\"kind\": \"popup\"", "/adNetwork/placements/0/kind: expected \"banner\", \"video\" or \"rewarded\""},
       {"\"title\": \"B\"", "\"title\": \"B\", \"colour\": 1", "/gamesService/leaderboards/0/colour: unknown field"},
       {"\"key\": \"b\", ", "", "/gamesService/leaderboards/0/key: missing"},
-      {"\"title\": \"B\" }", "\"title\": \"B\"", "not valid JSON"},
+      {"\"title\": \"B\" }", "\"title\": \"B\"", "bad JSON"},
   };
   char pattern[] = "/tmp/velmora-settings-XXXXXX";
   ASSERT_NE(mkdtemp(pattern), nullptr);

@@ -43,11 +43,10 @@ TEST_F(PainterTest, EverySpriteListedIsAReadablePngWithShapeAndEdges) {
     unsigned char* px = stbi_load((out / (path + ".png")).c_str(), &w, &h, &n, 4);
     ASSERT_NE(px, nullptr) << path;
     EXPECT_EQ(std::to_string(w) + "x" + std::to_string(h), size) << path;
-    int opaque = 0, clear = 0, partial = 0;
+    int opaque = 0, partial = 0;
     for (int i = 0; i < w * h; ++i) {
       unsigned char a = px[i * 4 + 3];
       opaque += a > 200;
-      clear += a < 8;
       partial += a >= 8 && a <= 200;
     }
     stbi_image_free(px);
