@@ -116,6 +116,8 @@ TEST_F(AudioClipLoad, LoadsOnceByResourcePathAndSaysWhyWhenItCannot) {
   EXPECT_EQ(AudioClip::Load("SFX/missing", &error), nullptr);
   EXPECT_NE(error.find("no audio clip \"SFX/missing\""), std::string::npos) << error;
   EXPECT_NE(error.find("generated/audio/SFX/missing.wav"), std::string::npos) << error;
+  EXPECT_EQ(AudioClip::Load("../audio/SFX/half", &error), nullptr) << "clip paths stay inside generated/audio/";
+  EXPECT_NE(error.find("climbs out"), std::string::npos) << error;
 
   std::ofstream(root / "generated/audio/SFX/broken.wav") << "RIFF....WAVEjunk";
   EXPECT_EQ(AudioClip::Load("SFX/broken", &error), nullptr);
