@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <fmt/format.h>
 
 #include "app/AutoplayBot.h"
@@ -104,6 +105,15 @@ bool Game::SetUpEngine() {
   // service that cares (audio, input) is chosen.
   if (!options_.headless) {
     RenderOptions ro;
+    // VELMORA_WINDOW_SIZE=2400x1080 opens the window at a phone's shape (screenshots under Xvfb,
+    // where no window manager resizes anything).
+    if (const char* size = std::getenv("VELMORA_WINDOW_SIZE"); size && *size) {
+      int w = 0, h = 0;
+      if (std::sscanf(size, "%dx%d", &w, &h) == 2 && w > 0 && h > 0) {
+        ro.width = w;
+        ro.height = h;
+      }
+    }
     if (!RenderService::Install(e, ro)) {
       FallBackToDemo(RenderService::LastError().empty() ? "no display could be opened" : RenderService::LastError());
       e.options.headless = true;

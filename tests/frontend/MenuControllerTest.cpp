@@ -2,6 +2,8 @@
 // the built scenes allow, and every setting shown from the save and saved the moment it changes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <filesystem>
 
 #include "app/Game.h"
@@ -18,6 +20,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "frontend/MenuController.h"
+#include "frontend/TextTranslation.h"
 #include "save/SavedDataManager.h"
 
 using namespace velmora;
@@ -248,4 +251,38 @@ TEST_F(MenuScene, TheLeaderboardAndAchievementsButtonsOpenTheGamesServicesScreen
   Tap("MainPanel/AchievementsButton");
   Frames(1);
   EXPECT_EQ(service->screen(), LocalGamesService::SCREEN::achievements);
+}
+
+// Every label with words, in the menu and in a level's HUD, carries both languages, except
+// those whose wording the game writes itself (the end panel's score lines choose their
+// language; the health and percentage readouts are numbers).
+TEST_F(MenuScene, EveryLabelWithWordsCarriesItsSpanishToo) {
+  store.SaveInt("Language", 1);
+  const std::vector<std::string> writtenByTheGame = {"ScoreText", "EnemiesDefeatedText"};
+  for (int scene : {0, 1}) {
+    SCOPED_TRACE(scene);
+    if (scene == 0) {
+      Open();
+    } else {
+      engine.LoadScene(1);
+      Frames(3);
+      ASSERT_EQ(engine.activeSceneIndex, 1);
+    }
+    size_t labels = 0;
+    std::vector<Transform*> todo;
+    for (GameObject* root : engine.roots()) todo.push_back(&root->transform);
+    while (!todo.empty()) {
+      Transform* t = todo.back();
+      todo.pop_back();
+      for (Transform* child : t->children()) todo.push_back(child);
+      auto* text = t->gameObject->GetComponent<Text>();
+      if (!text || std::none_of(text->text.begin(), text->text.end(), ::isalpha)) continue;
+      const std::string& name = t->gameObject->name;
+      if (std::find(writtenByTheGame.begin(), writtenByTheGame.end(), name) != writtenByTheGame.end()) continue;
+      ++labels;
+      auto* translation = t->gameObject->GetComponent<TextTranslation>();
+      EXPECT_TRUE(translation && !translation->spanishString.empty()) << name << ": \"" << text->text << "\"";
+    }
+    EXPECT_GT(labels, 10u);
+  }
 }
