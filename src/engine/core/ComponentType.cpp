@@ -60,7 +60,11 @@ std::string DemangledName(const std::type_info& info) {
   if (auto pos = name.rfind("::"); pos != std::string::npos) name = name.substr(pos + 2);
   return name;
 }
-void RegisterType(ComponentType& type) { ComponentRegistry::Get().Add(&type); }
+void RegisterType(ComponentType& type) {
+  static int nextId = 0;
+  type.id = nextId++;
+  ComponentRegistry::Get().Add(&type);
+}
 }  // namespace detail
 
 }  // namespace velmora

@@ -51,6 +51,9 @@ struct ComponentType {
   std::function<Component*(GameObject&)> add;
   std::vector<FieldDesc> fields;
   std::unordered_map<std::string, OperationDesc> operations;
+  // Dense number of the type, from 0 in the order types are first used; the key of the
+  // component lookups' remembered casts.
+  int id = -1;
 
   const OperationDesc* FindOperation(std::string_view op) const;
   const FieldDesc* FindField(std::string_view field) const;

@@ -68,7 +68,7 @@ class Engine {
     std::vector<T*> out;
     for (auto& o : objects_)
       if (o->activeInHierarchy_ && !o->destroyed_)
-        for (T* t : o->GetComponents<T>()) out.push_back(t);
+        o->AppendComponents(out);
     return out;
   }
   GameObject* FindWithTag(std::string_view tag) const;

@@ -1,6 +1,9 @@
 #pragma once
+#include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <typeindex>
 #include <type_traits>
 #include <vector>
 
@@ -55,16 +58,43 @@ class GameObject : public Object {
   T* GetComponent() const {
     for (auto& c : components_)
       if (!c->destroyed_)
-        if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        if (auto* t = ComponentCast<T>(c.get())) return t;
     return nullptr;
   }
   template <class T>
   std::vector<T*> GetComponents() const {
     std::vector<T*> out;
+    AppendComponents(out);
+    return out;
+  }
+  // GetComponents without a vector of its own: adds them to `out`.
+  template <class T>
+  void AppendComponents(std::vector<T*>& out) const {
     for (auto& c : components_)
       if (!c->destroyed_)
-        if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
-    return out;
+        if (auto* t = ComponentCast<T>(c.get())) out.push_back(t);
+  }
+
+  // dynamic_cast<T*>, remembered per component type: every component of one type gives the
+  // same answer and the same pointer adjustment, and the lookups ask it of every component
+  // of every object, many times a frame.
+  template <class T>
+  static T* ComponentCast(Component* c) {
+    const ComponentType* type = c->type;
+    if (!type || type->id < 0) return dynamic_cast<T*>(c);
+    constexpr std::ptrdiff_t UNKNOWN = PTRDIFF_MIN, NOT_A_T = PTRDIFF_MAX;
+    thread_local std::vector<std::ptrdiff_t> adjustments;  // by type id
+    const auto id = static_cast<size_t>(type->id);
+    if (id >= adjustments.size()) adjustments.resize(id + 1, UNKNOWN);
+    std::ptrdiff_t& known = adjustments[id];
+    if (known == NOT_A_T) return nullptr;
+    if (known != UNKNOWN) return reinterpret_cast<T*>(reinterpret_cast<char*>(c) + known);
+    T* t = dynamic_cast<T*>(c);
+    // Only what the type's own objects answer is kept (a component made as a subclass of
+    // its registered type is cast the slow way every time).
+    if (std::type_index(typeid(*c)) == type->type)
+      known = t ? reinterpret_cast<char*>(t) - reinterpret_cast<char*>(c) : NOT_A_T;
+    return t;
   }
   // Depth first, this object first; includes inactive descendants when asked.
   template <class T>

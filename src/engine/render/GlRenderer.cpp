@@ -200,6 +200,7 @@ void GlRenderer::DrawCamera(const Camera& camera, const SceneLighting& lighting,
   const Frustum frustum = FrustumFromMatrix(viewProjection);
   const Vector3 eye = camera.transform().position();
   const float fogHidesBeyond = FogHidesBeyond(camera, lighting);
+  matrices_.NextFrame();
 
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LESS);
@@ -248,7 +249,7 @@ void GlRenderer::DrawCamera(const Camera& camera, const SceneLighting& lighting,
   };
   for (const MeshRenderer* r : renderers) {
     if (r->mesh == PrimitiveMesh::SHAPE::none) continue;
-    glm::mat4 model = LocalToWorldMatrix(r->transform());
+    const glm::mat4 model = matrices_.Get(r->transform()).matrix;
     Bounds b = TransformBounds(model, PrimitiveMesh::Get(r->mesh).bounds);
     if (!frustum.Intersects(b) || b.DistanceTo(eye) > fogHidesBeyond) continue;
     if (r->color.a < 0.999f) blended.push_back({r, model, Vector3::Distance(b.center, eye)});

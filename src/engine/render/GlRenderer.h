@@ -11,6 +11,7 @@
 #include "engine/render/SceneLighting.h"
 #include "engine/render/ShaderProgram.h"
 #include "engine/render/TextureCache.h"
+#include "engine/render/WorldMatrixCache.h"
 
 namespace velmora {
 
@@ -65,6 +66,7 @@ class GlRenderer {
 
   Log& log_;
   TextureCache textures_;
+  WorldMatrixCache matrices_;
   ShaderProgram meshProgram_, particleProgram_;
   MeshUniforms mu_{};
   ParticleUniforms pu_{};

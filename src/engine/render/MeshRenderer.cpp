@@ -33,4 +33,14 @@ Bounds MeshRenderer::bounds() const {
   return TransformBounds(LocalToWorldMatrix(transform()), m.bounds);
 }
 
+Bounds MeshRenderer::WorldBounds(WorldMatrixCache& matrices) {
+  const WorldMatrixCache::World& world = matrices.Get(transform());
+  if (world.version != boundsVersion_ || mesh != boundsMesh_) {
+    worldBounds_ = TransformBounds(world.matrix, PrimitiveMesh::Get(mesh).bounds);
+    boundsVersion_ = world.version;
+    boundsMesh_ = mesh;
+  }
+  return worldBounds_;
+}
+
 }  // namespace velmora

@@ -7,6 +7,7 @@
 #include "engine/math/Vector2.h"
 #include "engine/render/Bounds.h"
 #include "engine/render/PrimitiveMesh.h"
+#include "engine/render/WorldMatrixCache.h"
 
 namespace velmora {
 
@@ -37,8 +38,16 @@ class MeshRenderer : public Component {
 
   // World box around the mesh (a zero-size box at the object's position for none).
   Bounds bounds() const;
+  // The same box for a mesh other than none, worked out again only when the world matrix
+  // or the mesh changed since the last call.
+  Bounds WorldBounds(WorldMatrixCache& matrices);
 
   static void Describe(TypeBuilder<MeshRenderer>& t);
+
+ private:
+  uint64_t boundsVersion_ = 0;  // of the world matrix worldBounds_ was made with
+  SHAPE boundsMesh_ = SHAPE::none;
+  Bounds worldBounds_;
 };
 
 }  // namespace velmora

@@ -4,9 +4,13 @@
 
 namespace velmora {
 
+glm::mat4 LocalMatrix(const Transform& t) {
+  return glm::translate(glm::mat4(1), ToGlm(t.localPosition)) * glm::mat4_cast(ToGlm(t.localRotation)) *
+         glm::scale(glm::mat4(1), ToGlm(t.localScale));
+}
+
 glm::mat4 LocalToWorldMatrix(const Transform& t) {
-  glm::mat4 local = glm::translate(glm::mat4(1), ToGlm(t.localPosition)) * glm::mat4_cast(ToGlm(t.localRotation)) *
-                    glm::scale(glm::mat4(1), ToGlm(t.localScale));
+  glm::mat4 local = LocalMatrix(t);
   return t.parent() ? LocalToWorldMatrix(*t.parent()) * local : local;
 }
 

@@ -15,6 +15,8 @@ inline glm::vec3 ToGlm(Vector3 v) { return {v.x, v.y, v.z}; }
 inline glm::quat ToGlm(Quaternion q) { return glm::quat(q.w, q.x, q.y, q.z); }
 inline Vector3 FromGlm(glm::vec3 v) { return {v.x, v.y, v.z}; }
 
+// Translation * rotation * scale of the transform alone, relative to its parent.
+glm::mat4 LocalMatrix(const Transform& t);
 // Translation * rotation * scale of each transform from the root down: the full matrix,
 // shear included, where Transform's lossyScale is only an approximation.
 glm::mat4 LocalToWorldMatrix(const Transform& t);

@@ -26,9 +26,14 @@ class RenderRegistry {
   // Every awake one of engine `e`, enabled or not (a copy: callbacks may add more).
   static std::vector<T*> All(const Engine& e) {
     std::vector<T*> out;
+    All(e, out);
+    return out;
+  }
+  // The same into `out` (cleared first), whose room a caller may keep from frame to frame.
+  static void All(const Engine& e, std::vector<T*>& out) {
+    out.clear();
     for (T* c : Items())
       if (&c->gameObject->engine() == &e) out.push_back(c);
-    return out;
   }
 
  private:

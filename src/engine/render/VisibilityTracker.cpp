@@ -1,7 +1,5 @@
 #include "engine/render/VisibilityTracker.h"
 
-#include <vector>
-
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderRegistry.h"
@@ -9,17 +7,19 @@
 namespace velmora {
 
 int VisibilityTracker::Update(Engine& e) {
-  std::vector<Frustum> frusta;
-  for (Camera* c : RenderRegistry<Camera>::Active(e)) frusta.push_back(c->CalculateFrustum());
+  frusta_.clear();
+  for (Camera* c : RenderRegistry<Camera>::Active(e)) frusta_.push_back(c->CalculateFrustum());
+  matrices_.NextFrame();
   int changes = 0;
   // A copy: the callbacks may create renderers, which count as visible until next frame.
-  for (MeshRenderer* r : RenderRegistry<MeshRenderer>::All(e)) {
+  RenderRegistry<MeshRenderer>::All(e, renderers_);
+  for (MeshRenderer* r : renderers_) {
     GameObject* go = r->gameObject;
     if (go->destroyed()) continue;
     bool seen = false;
-    if (r->isActiveAndEnabled() && r->mesh != PrimitiveMesh::SHAPE::none) {
-      Bounds b = r->bounds();
-      for (const Frustum& f : frusta)
+    if (r->isActiveAndEnabled() && r->mesh != PrimitiveMesh::SHAPE::none && !frusta_.empty()) {
+      Bounds b = r->WorldBounds(matrices_);
+      for (const Frustum& f : frusta_)
         if (f.Intersects(b)) {
           seen = true;
           break;
@@ -29,6 +29,7 @@ int VisibilityTracker::Update(Engine& e) {
     r->isVisible = seen;
     ++changes;
     e.DispatchVisibility(*go, seen);
+    matrices_.Recheck();  // the callbacks may have moved anything
   }
   return changes;
 }

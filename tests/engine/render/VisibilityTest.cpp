@@ -144,3 +144,28 @@ TEST_F(VisibilityTest, ARendererMadeDuringACallbackStartsVisible) {
   Frame();
   EXPECT_FALSE(spawner->made->isVisible);
 }
+
+TEST_F(VisibilityTest, ACallbackThatMovesALaterRendererIsSeenInTheSamePass) {
+  // Two cubes share a parent, one judged before and one after a third cube whose callback
+  // carries that parent out of view: the later one is judged where it is now, not where
+  // the parent was when the earlier one was judged.
+  struct Mover : Component {
+    Transform* target = nullptr;
+    void OnBecameInvisible() override { target->localPosition = {0, 0, -50}; }
+  };
+  MakeCamera({0, 0, 0});
+  GameObject* holder = engine.CreateGameObject("Holder");
+  holder->transform.localPosition = {0, 0, 20};
+  MeshRenderer* before = MakeCube({-2, 0, 0}, &holder->transform);
+  MeshRenderer* mover = MakeCube({0, 0, 10});
+  MeshRenderer* after = MakeCube({2, 0, 0}, &holder->transform);
+  mover->gameObject->AddComponent<Mover>()->target = &holder->transform;
+  Frame();
+  ASSERT_TRUE(before->isVisible && after->isVisible);
+  mover->transform().localPosition = {0, 0, -10};
+  Frame();
+  EXPECT_FALSE(mover->isVisible);
+  EXPECT_TRUE(before->isVisible) << "judged before the move, as the frame's order has it";
+  EXPECT_FALSE(after->isVisible) << "judged after the move";
+  EXPECT_EQ(Journal(after), Events{"invisible"});
+}

@@ -1,0 +1,41 @@
+#include "HeadlessGame.h"
+
+#include <unistd.h>
+
+#include "app/Game.h"
+#include "engine/render/RenderService.h"
+#include "engine/store/StoreService.h"
+
+namespace velmora {
+
+namespace fs = std::filesystem;
+
+HeadlessGame::HeadlessGame() : saveDir_(fs::temp_directory_path() / ("velmora-bench-" + std::to_string(::getpid()))) {
+  options_.headless = true;
+  options_.saveDir = saveDir_.string();
+  engine_ = std::make_unique<Engine>(EngineOptions{});
+  Engine& e = *engine_;
+  auto* store = e.AddService<StoreService>(Store::Memory{});
+  e.ProvideAs<Store>(&store->store);
+  RenderService::Install(e);
+  InstallGameServices(e, options_);
+}
+
+HeadlessGame::~HeadlessGame() {
+  engine_.reset();
+  fs::remove_all(saveDir_);
+}
+
+bool HeadlessGame::LoadMenu() {
+  if (!engine_->LoadSceneImmediately(0)) return false;
+  engine_->Tick(DT);
+  return true;
+}
+
+std::string HeadlessGame::LastError() const {
+  for (auto it = engine_->log.lines().rbegin(); it != engine_->log.lines().rend(); ++it)
+    if (it->level == Log::Level::Error) return it->text;
+  return "no error logged";
+}
+
+}  // namespace velmora

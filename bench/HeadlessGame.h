@@ -1,0 +1,36 @@
+#pragma once
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "app/CommandLine.h"
+#include "engine/core/Engine.h"
+
+namespace velmora {
+
+// The program's engine, headless, for benchmarks: the store in memory, the window's headless
+// twin, then every game service and the content exactly as the program installs them.
+class HeadlessGame {
+ public:
+  static constexpr float DT = 1 / 30.0f;
+
+  HeadlessGame();
+  ~HeadlessGame();
+  HeadlessGame(const HeadlessGame&) = delete;
+
+  Engine& engine() { return *engine_; }
+
+  // The menu, whose managers wake in its first frame, as when the program starts.
+  bool LoadMenu();
+  bool LoadLevel(int buildIndex) { return engine_->LoadSceneImmediately(buildIndex); }
+  bool LoadLevelOne() { return LoadLevel(1); }
+  // The last error in the engine's log.
+  std::string LastError() const;
+
+ private:
+  std::filesystem::path saveDir_;
+  CommandLine options_;
+  std::unique_ptr<Engine> engine_;
+};
+
+}  // namespace velmora

@@ -1,0 +1,90 @@
+#include "engine/render/WorldMatrixCache.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace velmora {
+
+std::atomic<uint64_t> WorldMatrixCache::nextVersion_{1};
+const WorldMatrixCache::World WorldMatrixCache::ROOT{glm::mat4(1), 0};
+
+namespace {
+template <class T>
+bool Same(const T& a, const T& b) {
+  return std::memcmp(&a, &b, sizeof(T)) == 0;  // bit for bit: -0 and 0 make different matrices
+}
+}  // namespace
+
+WorldMatrixCache::Entry& WorldMatrixCache::Slot(const Transform* key) {
+  const size_t mask = entries_.size() - 1;
+  for (size_t i = (reinterpret_cast<uintptr_t>(key) * 0x9E3779B97F4A7C15ull >> 24) & mask;; i = (i + 1) & mask) {
+    Entry& e = entries_[i];
+    if (!e.key || e.key == key) return e;
+  }
+}
+
+void WorldMatrixCache::Rebuild(size_t capacity, bool usedOnly) {
+  std::vector<Entry> old(capacity);
+  old.swap(entries_);
+  size_ = 0;
+  for (const Entry& e : old)
+    if (e.key && (!usedOnly || e.used == frame_)) {
+      Slot(e.key) = e;
+      ++size_;
+    }
+}
+
+void WorldMatrixCache::Recheck() {
+  if (++round_ == 0) {  // after four billion rounds, old stamps would pass again
+    for (Entry& e : entries_) e.checked = 0;
+    round_ = 1;
+  }
+}
+
+void WorldMatrixCache::NextFrame() {
+  Recheck();
+  // Transforms come and go (destroyed enemies, spent projectiles): past twice what a frame
+  // uses, the table starts over with the last frame's entries.
+  if (size_ > 2 * usedThisFrame_ + 64) Rebuild(entries_.size(), true);
+  usedThisFrame_ = 0;
+  if (++frame_ == 0) {
+    for (Entry& e : entries_) e.used = 0;
+    frame_ = 1;
+  }
+}
+
+const WorldMatrixCache::World& WorldMatrixCache::Get(const Transform& t) {
+  if (2 * (size_ + 1) > entries_.size()) Rebuild(std::max<size_t>(256, entries_.size() * 2), false);
+  {
+    Entry& e = Slot(&t);
+    if (e.key == &t && e.checked == round_) {
+      if (e.used != frame_) ++usedThisFrame_, e.used = frame_;
+      return e.world;
+    }
+  }
+  // The parent first (it may grow the table, so the entry is looked up after; nothing
+  // grows it between here and the end).
+  const World& parent = t.parent() ? Get(*t.parent()) : ROOT;
+  Entry& e = Slot(&t);
+  if (!e.key) {
+    e.key = &t;
+    ++size_;
+  }
+  if (e.used != frame_) ++usedThisFrame_, e.used = frame_;
+  if (e.world.version == 0 || e.parent != t.parent() || e.parentVersion != parent.version ||
+      !Same(e.position, t.localPosition) || !Same(e.rotation, t.localRotation) || !Same(e.scale, t.localScale)) {
+    const glm::mat4 local = LocalMatrix(t);
+    // The same product, in the same order, as the walk up in LocalToWorldMatrix.
+    e.world.matrix = t.parent() ? parent.matrix * local : local;
+    e.parent = t.parent();
+    e.parentVersion = parent.version;
+    e.position = t.localPosition;
+    e.rotation = t.localRotation;
+    e.scale = t.localScale;
+    e.world.version = nextVersion_.fetch_add(1, std::memory_order_relaxed);
+  }
+  e.checked = round_;
+  return e.world;
+}
+
+}  // namespace velmora
