@@ -38,6 +38,7 @@
 #include "player/HealthController.h"
 #include "player/PlayerComponents.h"
 #include "save/SaveComponents.h"
+#include "save/SaveKeys.h"
 #include "services/ServiceIds.h"
 #include "services/ServicesComponents.h"
 
@@ -99,7 +100,7 @@ bool Game::SetUpEngine() {
 
   Store& store = StoreService::Install(e, options_.saveDir.value_or(""))->store;
   e.ProvideAs<Store>(&store);
-  if (options_.difficulty) store.SaveInt("Difficulty", *options_.difficulty);
+  if (options_.difficulty) store.SaveInt(SaveKeys::Difficulty, *options_.difficulty);
 
   // The window first: where none opens, the run turns into the headless demo before any
   // service that cares (audio, input) is chosen.

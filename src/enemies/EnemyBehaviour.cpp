@@ -190,7 +190,7 @@ void EnemyBehaviour::SetDifficulty() {
     pointsToRemove += gameController->pointsRemovedFactor;
   }
   if (easyModeHelp)
-    if (auto* settings = gameObject->engine().FindObjectOfType<SavedDataManager>())
+    if (SavedDataManager* settings = SavedDataManager::dataManagerInstance)
       if (settings->difficulty != SavedDataManager::DIFFICULTY::easy) easyModeHelp = false;
 }
 

@@ -1,6 +1,7 @@
 #include "frontend/LevelLoader.h"
 
 #include "engine/anim/Animator.h"
+#include "engine/core/SurvivingInstance.h"
 
 namespace velmora {
 
@@ -17,19 +18,9 @@ void LevelLoader::Start() {
   anim = GetComponent<Animator>();
 }
 
-void LevelLoader::OnDestroy() {
-  if (instance == this) instance = nullptr;
-}
+void LevelLoader::OnDestroy() { SurvivingInstance::Release(instance, this); }
 
-void LevelLoader::CheckDuplicates() {
-  Engine& e = gameObject->engine();
-  if (instance && instance != this) {
-    e.Destroy(gameObject);
-  } else {
-    instance = this;
-    e.DontDestroyOnLoad(gameObject);
-  }
-}
+void LevelLoader::CheckDuplicates() { SurvivingInstance::Claim(instance, this); }
 
 void LevelLoader::LoadLevel(int sceneIndex) { StartRoutine(LoadAsynchronously(sceneIndex)); }
 

@@ -17,7 +17,7 @@ void PauseController::Start() {
   // A scene left while paused (other than through the menu button) arrives frozen.
   Time& time = gameObject->engine().time;
   if (time.timeScale != 1) time.timeScale = 1;
-  savedDataManager = gameObject->engine().FindObjectOfType<SavedDataManager>();
+  savedDataManager = SavedDataManager::dataManagerInstance;
   GetSensibilityValue();
 }
 

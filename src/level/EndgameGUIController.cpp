@@ -5,6 +5,7 @@
 #include "engine/store/Store.h"
 #include "engine/ui/Text.h"
 #include "level/ScoreController.h"
+#include "save/SaveKeys.h"
 #include "save/SavedDataManager.h"
 #include "services/AdManager.h"
 
@@ -38,7 +39,7 @@ void EndgameGUIController::UpdateValues() {
   auto* score = GetComponent<ScoreController>();
   if (!score) return;
   // The language is read from the store at the moment of use, not from the settings' fields.
-  int32_t language = GameStore(gameObject->engine()).LoadInt("Language");
+  int32_t language = GameStore(gameObject->engine()).LoadInt(SaveKeys::Language);
   std::string scoreLabel, enemiesLabel;
   if (language == static_cast<int32_t>(SavedDataManager::LANGUAGE::english)) {
     scoreLabel = "Total score : ";

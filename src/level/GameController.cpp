@@ -12,6 +12,7 @@
 #include "services/PlayServices.h"
 #include "services/ServiceIds.h"
 #include "player/FirstPersonController.h"
+#include "save/SaveKeys.h"
 #include "save/SavedDataManager.h"
 #include "services/AdManager.h"
 
@@ -54,7 +55,7 @@ void GameController::Start() {
 
   player = e.FindWithTag("Player");
   fps = player ? player->GetComponent<FirstPersonController>() : nullptr;
-  savedDataManager = e.FindObjectOfType<SavedDataManager>();
+  savedDataManager = SavedDataManager::dataManagerInstance;
   GetControllers();
 
   GetMovementPoints();
@@ -214,22 +215,22 @@ void GameController::UnlockNextLevel() {
     AddScoreToLeaderboard();
     return;
   }
-  GameStore(gameObject->engine()).SaveBool("unlocked_level" + std::to_string(b - 1), true);
+  GameStore(gameObject->engine()).SaveBool(SaveKeys::unlocked_level(b - 1), true);
 }
 
 // A level's score counts toward the global score on its first win only.
 void GameController::SaveToGlobalScore() {
   Store& store = GameStore(gameObject->engine());
-  std::string counted = "score_counted" + std::to_string(gameObject->engine().activeSceneIndex);
+  std::string counted = SaveKeys::score_counted(gameObject->engine().activeSceneIndex);
   if (store.Exists(counted)) return;
   store.SaveBool(counted, true);
-  int32_t global = store.LoadInt("global_score");
-  store.SaveInt("global_score", global + (scoreController ? scoreController->actualScore : 0));
+  int32_t global = store.LoadInt(SaveKeys::global_score);
+  store.SaveInt(SaveKeys::global_score, global + (scoreController ? scoreController->actualScore : 0));
 }
 
 // Runs before this win's own score is added: the last level posts the total of the others.
 void GameController::AddScoreToLeaderboard() {
-  int32_t s = GameStore(gameObject->engine()).LoadInt("global_score");
+  int32_t s = GameStore(gameObject->engine()).LoadInt(SaveKeys::global_score);
   gameObject->engine().log.Info("Saving score to leaderboard! " + std::to_string(s));
   if (PlayServices::instance) PlayServices::instance->AddScoreToLeaderboard(ServiceIds::leaderboard_velmora_leaderboard, s);
 }

@@ -1,6 +1,8 @@
 #include "save/SavedDataManager.h"
 
+#include "engine/core/SurvivingInstance.h"
 #include "engine/store/Store.h"
+#include "save/SaveKeys.h"
 
 namespace velmora {
 
@@ -53,102 +55,93 @@ void SavedDataManager::Awake() {
   LoadDifficultyData();
   LoadLanguageData();
   LoadGlobalScore();
-  gameObject->engine().DontDestroyOnLoad(gameObject);
 }
 
-void SavedDataManager::OnDestroy() {
-  // The static must never point at a destroyed manager (a new game in the same process).
-  if (dataManagerInstance == this) dataManagerInstance = nullptr;
-}
+void SavedDataManager::OnDestroy() { SurvivingInstance::Release(dataManagerInstance, this); }
 
-void SavedDataManager::CheckDuplicates() {
-  if (dataManagerInstance && dataManagerInstance != this)
-    gameObject->engine().Destroy(gameObject);
-  else
-    dataManagerInstance = this;
-}
+void SavedDataManager::CheckDuplicates() { SurvivingInstance::Claim(dataManagerInstance, this); }
 
 void SavedDataManager::LoadAudioSavedData() {
   Store& s = store();
   Log& log = gameObject->engine().log;
-  if (s.Exists("MusicOn")) {
-    musicOn = s.LoadBool("MusicOn", true);
+  if (s.Exists(SaveKeys::MusicOn)) {
+    musicOn = s.LoadBool(SaveKeys::MusicOn, true);
   } else {
     musicOn = true;
-    s.SaveBool("MusicOn", true);
+    s.SaveBool(SaveKeys::MusicOn, true);
     log.Info("Creating music data...");
   }
-  if (s.Exists("SfxOn")) {
-    sfxOn = s.LoadBool("SfxOn", true);
+  if (s.Exists(SaveKeys::SfxOn)) {
+    sfxOn = s.LoadBool(SaveKeys::SfxOn, true);
   } else {
     sfxOn = true;
-    s.SaveBool("SfxOn", true);
+    s.SaveBool(SaveKeys::SfxOn, true);
     log.Info("Creating sfx data...");
   }
 }
 
 void SavedDataManager::LoadSensibilityData() {
   Store& s = store();
-  if (s.Exists("Sensibility")) {
-    sensibility = s.LoadFloat("Sensibility", 0.125f);
+  if (s.Exists(SaveKeys::Sensibility)) {
+    sensibility = s.LoadFloat(SaveKeys::Sensibility, 0.125f);
   } else {
     sensibility = 0.125f;
-    s.SaveFloat("Sensibility", 0.125f);
+    s.SaveFloat(SaveKeys::Sensibility, 0.125f);
     gameObject->engine().log.Info("Creating sensibility data...");
   }
 }
 
 void SavedDataManager::LoadDifficultyData() {
   Store& s = store();
-  if (s.Exists("Difficulty")) {
-    difficulty = static_cast<DIFFICULTY>(s.LoadInt("Difficulty", static_cast<int32_t>(DIFFICULTY::medium)));
+  if (s.Exists(SaveKeys::Difficulty)) {
+    difficulty = static_cast<DIFFICULTY>(s.LoadInt(SaveKeys::Difficulty, static_cast<int32_t>(DIFFICULTY::medium)));
   } else {
     difficulty = DIFFICULTY::medium;
-    s.SaveInt("Difficulty", static_cast<int32_t>(DIFFICULTY::medium));
+    s.SaveInt(SaveKeys::Difficulty, static_cast<int32_t>(DIFFICULTY::medium));
     gameObject->engine().log.Info("Creating difficulty data...");
   }
 }
 
 void SavedDataManager::LoadLanguageData() {
   Store& s = store();
-  if (s.Exists("Language")) {
-    language = static_cast<LANGUAGE>(s.LoadInt("Language", static_cast<int32_t>(LANGUAGE::english)));
+  if (s.Exists(SaveKeys::Language)) {
+    language = static_cast<LANGUAGE>(s.LoadInt(SaveKeys::Language, static_cast<int32_t>(LANGUAGE::english)));
   } else {
     language = LANGUAGE::english;
-    s.SaveInt("Language", static_cast<int32_t>(LANGUAGE::english));
+    s.SaveInt(SaveKeys::Language, static_cast<int32_t>(LANGUAGE::english));
     gameObject->engine().log.Info("Creating language data...");
   }
 }
 
 void SavedDataManager::LoadGlobalScore() {
   Store& s = store();
-  if (!s.Exists("global_score")) s.SaveInt("global_score", 0);
+  if (!s.Exists(SaveKeys::global_score)) s.SaveInt(SaveKeys::global_score, 0);
 }
 
 void SavedDataManager::SaveSensibilityValue(float value) {
   sensibility = value;
-  store().SaveFloat("Sensibility", sensibility);
+  store().SaveFloat(SaveKeys::Sensibility, sensibility);
 }
 
 void SavedDataManager::SaveMusicValue(bool value) {
   musicOn = value;
-  store().SaveBool("MusicOn", musicOn);
+  store().SaveBool(SaveKeys::MusicOn, musicOn);
 }
 
 void SavedDataManager::SaveSfxValue(bool value) {
   sfxOn = value;
-  store().SaveBool("SfxOn", sfxOn);
+  store().SaveBool(SaveKeys::SfxOn, sfxOn);
 }
 
 void SavedDataManager::SaveDifficultyValue(int difficultyIndex) {
   // An index outside the three difficulties keeps the current one, which is still written.
   if (difficultyIndex >= 0 && difficultyIndex <= 2) difficulty = static_cast<DIFFICULTY>(difficultyIndex);
-  store().SaveInt("Difficulty", static_cast<int32_t>(difficulty));
+  store().SaveInt(SaveKeys::Difficulty, static_cast<int32_t>(difficulty));
 }
 
 void SavedDataManager::SaveNewLanguage(LANGUAGE newLanguage) {
   language = newLanguage;
-  store().SaveInt("Language", static_cast<int32_t>(language));
+  store().SaveInt(SaveKeys::Language, static_cast<int32_t>(language));
 }
 
 }  // namespace velmora

@@ -1,5 +1,6 @@
 #include "services/AdManager.h"
 
+#include "engine/core/SurvivingInstance.h"
 #include "engine/platform/LocalAdNetwork.h"
 #include "level/GameController.h"
 
@@ -19,14 +20,7 @@ LocalAdNetwork* AdManager::network() const { return gameObject->engine().GetServ
 
 void AdManager::Awake() { CheckDuplicates(); }
 
-void AdManager::CheckDuplicates() {
-  if (instance && instance != this) {
-    gameObject->engine().Destroy(gameObject);
-    return;
-  }
-  instance = this;
-  gameObject->engine().DontDestroyOnLoad(gameObject);
-}
+void AdManager::CheckDuplicates() { SurvivingInstance::Claim(instance, this); }
 
 void AdManager::Start() {
   if (instance != this) return;  // a copy on its way out never reaches the network
@@ -44,8 +38,7 @@ void AdManager::OnDestroy() {
   if (listening_)
     if (LocalAdNetwork* ads = network()) ads->RemoveListener(this);
   listening_ = false;
-  // The static must never point at a destroyed manager (a new game in the same process).
-  if (instance == this) instance = nullptr;
+  SurvivingInstance::Release(instance, this);
 }
 
 void AdManager::ShowBanner() { StartRoutine(ShowBannerWhenReady()); }

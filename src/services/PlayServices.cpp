@@ -1,5 +1,6 @@
 #include "services/PlayServices.h"
 
+#include "engine/core/SurvivingInstance.h"
 #include "engine/platform/LocalGamesService.h"
 
 namespace velmora {
@@ -16,14 +17,7 @@ LocalGamesService* PlayServices::service() const { return gameObject->engine().G
 
 void PlayServices::Awake() { CheckDuplicates(); }
 
-void PlayServices::CheckDuplicates() {
-  if (instance && instance != this) {
-    gameObject->engine().Destroy(gameObject);
-    return;
-  }
-  instance = this;
-  gameObject->engine().DontDestroyOnLoad(gameObject);
-}
+void PlayServices::CheckDuplicates() { SurvivingInstance::Claim(instance, this); }
 
 void PlayServices::Start() {
   if (instance != this) return;  // a copy on its way out never configures the service
@@ -39,9 +33,7 @@ void PlayServices::Start() {
   SignIn();
 }
 
-void PlayServices::OnDestroy() {
-  if (instance == this) instance = nullptr;
-}
+void PlayServices::OnDestroy() { SurvivingInstance::Release(instance, this); }
 
 void PlayServices::SignIn() {
   LocalGamesService* games = service();

@@ -23,14 +23,7 @@ Engine::~Engine() {
     for (auto& c : o->components_) c->destroyed_ = true;
   }
   for (auto& o : objects_)
-    for (auto& c : o->components_)
-      if (c->awoken_) {
-        if (c->enabledCalled_) {
-          c->enabledCalled_ = false;
-          c->OnDisable();
-        }
-        c->OnDestroy();
-      }
+    for (auto& c : o->components_) RunEndCallbacks(*c);
   objects_.clear();
   services_.clear();
   current = previous_;
@@ -326,15 +319,7 @@ void Engine::ProcessDestructions() {
     for (auto& d : due) {
       if (GameObject* o = d.obj.get()) DestroyNow(o);
       if (Component* c = d.component.get()) {
-        if (c->awoken_) {
-          if (c->enabledCalled_) {
-            c->enabledCalled_ = false;
-            c->OnDisable();
-          }
-          c->OnDestroy();
-        }
-        routines.StopAll(*c);
-        routines.CancelCalls(*c);
+        EndComponent(*c);
         c->lifeToken->alive = false;
         auto& comps = c->gameObject->components_;
         CompactLists();
@@ -364,18 +349,7 @@ void Engine::DestroyNow(GameObject* obj) {
   }
   for (auto it = subtree.rbegin(); it != subtree.rend(); ++it) {
     GameObject* g = *it;
-    for (size_t i = 0; i < g->components_.size(); ++i) {
-      Component& c = *g->components_[i];
-      if (c.awoken_) {
-        if (c.enabledCalled_) {
-          c.enabledCalled_ = false;
-          c.OnDisable();
-        }
-        c.OnDestroy();
-      }
-      routines.StopAll(c);
-      routines.CancelCalls(c);
-    }
+    for (size_t i = 0; i < g->components_.size(); ++i) EndComponent(*g->components_[i]);
   }
   if (Transform* p = obj->transform.parent_) {
     auto& sib = p->children_;
@@ -389,6 +363,21 @@ void Engine::DestroyNow(GameObject* obj) {
     for (auto& c : g->components_) c->lifeToken->alive = false;
   }
   listsDirty_ = true;
+}
+
+void Engine::RunEndCallbacks(Component& c) {
+  if (!c.awoken_) return;
+  if (c.enabledCalled_) {
+    c.enabledCalled_ = false;
+    c.OnDisable();
+  }
+  c.OnDestroy();
+}
+
+void Engine::EndComponent(Component& c) {
+  RunEndCallbacks(c);
+  routines.StopAll(c);
+  routines.CancelCalls(c);
 }
 
 void Engine::CompactLists() {

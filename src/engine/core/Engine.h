@@ -136,6 +136,11 @@ class Engine {
   void RunList(std::vector<Component*>& list, void (Component::*hook)());
   void ProcessDestructions();
   void DestroyNow(GameObject* obj);
+  // The last callbacks of a component going away: OnDisable if its OnEnable ran, then
+  // OnDestroy; a component that never woke gets neither.
+  static void RunEndCallbacks(Component& c);
+  // RunEndCallbacks, then its routines stopped and its scheduled calls cancelled.
+  void EndComponent(Component& c);
   void ReplaceScene(int buildIndex);
   void CompactLists();
 
