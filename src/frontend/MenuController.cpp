@@ -11,6 +11,7 @@
 #include "engine/ui/Toggle.h"
 #include "frontend/ImageTranslation.h"
 #include "frontend/MusicController.h"
+#include "save/SaveKeys.h"
 #include "save/SavedDataManager.h"
 #include "services/AdManager.h"
 #include "services/PlayServices.h"
@@ -61,10 +62,10 @@ void MenuController::Describe(TypeBuilder<MenuController>& t) {
 // ---------------------------------------------------------------- load, first frame
 
 void MenuController::Awake() {
-  // On a return to the menu the scene brings a second manager that is about to destroy
-  // itself; the surviving one holds the settings.
-  savedDataManager = SavedDataManager::dataManagerInstance ? SavedDataManager::dataManagerInstance
-                                                           : gameObject->engine().FindObjectOfType<SavedDataManager>();
+  // The surviving manager, also on a return to the menu, whose scene brings a second one that
+  // is about to destroy itself. The menu scene lists the managers' object first, so the
+  // manager has registered by the time this object loads.
+  savedDataManager = SavedDataManager::dataManagerInstance;
 }
 
 void MenuController::Start() {
@@ -130,7 +131,7 @@ void MenuController::UnlockLevelButtons() {
   Engine& e = gameObject->engine();
   Store& store = GameStore(e);
   for (size_t i = 0; i < levelButtons.size(); ++i) {
-    std::string key = "unlocked_level" + std::to_string(i);
+    std::string key = SaveKeys::unlocked_level(static_cast<int>(i));
     bool unlocked = false;
     if (store.Exists(key)) {
       unlocked = store.LoadBool(key);

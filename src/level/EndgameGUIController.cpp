@@ -2,10 +2,8 @@
 
 #include <string>
 
-#include "engine/store/Store.h"
 #include "engine/ui/Text.h"
 #include "level/ScoreController.h"
-#include "save/SaveKeys.h"
 #include "save/SavedDataManager.h"
 #include "services/AdManager.h"
 
@@ -39,16 +37,18 @@ void EndgameGUIController::UpdateValues() {
   auto* score = GetComponent<ScoreController>();
   if (!score) return;
   // The language is read from the store at the moment of use, not from the settings' fields.
-  int32_t language = GameStore(gameObject->engine()).LoadInt(SaveKeys::Language);
   std::string scoreLabel, enemiesLabel;
-  if (language == static_cast<int32_t>(SavedDataManager::LANGUAGE::english)) {
-    scoreLabel = "Total score : ";
-    enemiesLabel = "Enemies defeated : ";
-  } else if (language == static_cast<int32_t>(SavedDataManager::LANGUAGE::spanish)) {
-    scoreLabel = "Puntuación : ";
-    enemiesLabel = "Enemigos derrotados : ";
-  } else {
-    return;
+  switch (StoredLanguage(gameObject->engine())) {
+    case SavedDataManager::LANGUAGE::english:
+      scoreLabel = "Total score : ";
+      enemiesLabel = "Enemies defeated : ";
+      break;
+    case SavedDataManager::LANGUAGE::spanish:
+      scoreLabel = "Puntuación : ";
+      enemiesLabel = "Enemigos derrotados : ";
+      break;
+    default:
+      return;  // a stored value of no language leaves the labels as they are
   }
   if (scoreText) scoreText->text = scoreLabel + std::to_string(score->actualScore);
   if (enemiesDefeatedText) enemiesDefeatedText->text = enemiesLabel + std::to_string(score->enemiesDefeated);

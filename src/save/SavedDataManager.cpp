@@ -27,7 +27,7 @@ Store& GameStore(Engine& engine) {
 
 SavedDataManager::LANGUAGE StoredLanguage(Engine& engine) {
   return static_cast<SavedDataManager::LANGUAGE>(
-      GameStore(engine).LoadInt("Language", static_cast<int32_t>(SavedDataManager::LANGUAGE::english)));
+      GameStore(engine).LoadInt(SaveKeys::Language, static_cast<int32_t>(SavedDataManager::LANGUAGE::english)));
 }
 
 void SavedDataManager::Describe(TypeBuilder<SavedDataManager>& t) {
