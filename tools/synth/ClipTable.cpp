@@ -5,11 +5,15 @@
 
 namespace synth {
 
+// The last figure is each clip's peak, its level in the mix: the gunshot and the reload are
+// the loudest effects, a zombie's attack (the warning of a strike) stands over its other
+// sounds, and the music sits well under all of them. The game mixes every channel with
+// headroom and limits the sum, so these peaks are levels, not a guard against clipping.
 const std::vector<ClipRecipe>& AllClips() {
   static const std::vector<ClipRecipe> clips{
       // the player's weapon and body
-      {"SFX/shot", Shot, false, 0.9f},
-      {"SFX/reload", Reload, false, 0.8f},
+      {"SFX/shot", Shot, false, 0.85f},
+      {"SFX/reload", Reload, false, 0.9f},
       {"SFX/empty_click", EmptyClick, false, 0.6f},
       {"SFX/hurt", PlayerHurt, false, 0.9f},
       // menus and panels
@@ -18,10 +22,10 @@ const std::vector<ClipRecipe>& AllClips() {
       {"SFX/door_open", DoorOpen, false, 0.9f},
       {"SFX/jail_door_open", JailDoorOpen, false, 0.9f},
       // zombies: pose, attack, damage, death
-      {"SFX/zombie_growl", ZombieGrowl, false, 0.9f},
-      {"SFX/zombie_attack", ZombieAttack, false, 0.9f},
-      {"SFX/zombie_damage", ZombieDamage, false, 0.9f},
-      {"SFX/zombie_death", ZombieDeath, false, 0.9f},
+      {"SFX/zombie_growl", ZombieGrowl, false, 0.7f},
+      {"SFX/zombie_attack", ZombieAttack, false, 0.8f},
+      {"SFX/zombie_damage", ZombieDamage, false, 0.7f},
+      {"SFX/zombie_death", ZombieDeath, false, 0.75f},
       // robots: pose, attack, damage, death, their shot and bullets glancing off them
       {"SFX/robot_beep", RobotBeep, false, 0.75f},
       {"SFX/robot_attack", RobotAttack, false, 0.9f},
@@ -52,9 +56,9 @@ const std::vector<ClipRecipe>& AllClips() {
       {"SFX/win", WinJingle, false, 0.9f},
       {"SFX/lose", LoseJingle, false, 0.9f},
       // music loops
-      {"Music/menu_theme", MenuTheme, true, 0.85f},
-      {"Music/level_theme", LevelTheme, true, 0.85f},
-      {"Music/boss_theme", BossTheme, true, 0.85f},
+      {"Music/menu_theme", MenuTheme, true, 0.6f},
+      {"Music/level_theme", LevelTheme, true, 0.6f},
+      {"Music/boss_theme", BossTheme, true, 0.6f},
   };
   return clips;
 }

@@ -87,6 +87,8 @@ Buffer Reload(Rng& rng) {
   MixInto(b, rack, 0.72f, 0.6f);
   AddClick(b, 0.84f, 2200, 1.0f, rng);
   AddMetalHit(b, 0.84f, 1250, 0.3f, 0.5f, rng, 0.9f);
+  // Driven hard, the clicks gain body: the reload must be heard over the music and a fight.
+  Saturate(b, 3.0f);
   AddReverb(b, 0.15f, 0.2f, 0.6f);
   return b;
 }

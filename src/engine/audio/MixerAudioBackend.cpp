@@ -13,8 +13,18 @@ namespace {
 constexpr int kChannels = 32;  // grows when a busy scene needs more
 constexpr int kMaxChannels = 256;
 
-int MixerVolume(float volume) { return static_cast<int>(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME + 0.5f); }
+int MixerVolume(float gain) { return static_cast<int>(std::clamp(gain, 0.0f, 1.0f) * MIX_MAX_VOLUME + 0.5f); }
+
+void LimitOutput(void* limiter, Uint8* stream, int bytes) {
+  auto* l = static_cast<Limiter*>(limiter);
+  l->Process(reinterpret_cast<int16_t*>(stream), static_cast<size_t>(bytes) / (sizeof(int16_t) * 2));
+}
 }  // namespace
+
+float MixerAudioBackend::ChannelGain(std::string_view clipName, float volume) {
+  const float bus = clipName.starts_with("Music/") ? MUSIC_LEVEL : 1.0f;
+  return std::clamp(volume, 0.0f, 1.0f) * bus * HEADROOM;
+}
 
 std::unique_ptr<MixerAudioBackend> MixerAudioBackend::Open(std::string* error) {
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) < 0) {
@@ -29,10 +39,19 @@ std::unique_ptr<MixerAudioBackend> MixerAudioBackend::Open(std::string* error) {
   Mix_AllocateChannels(kChannels);
   std::unique_ptr<MixerAudioBackend> backend(new MixerAudioBackend());
   backend->channelOwner_.assign(kChannels, 0);
+  int rate = 0, channels = 0;
+  Uint16 format = 0;
+  // The limiter reads signed 16-bit stereo, what was asked for; a device that gave another
+  // format plays unlimited rather than garbled.
+  if (Mix_QuerySpec(&rate, &format, &channels) && format == AUDIO_S16SYS && channels == 2) {
+    backend->limiter_ = std::make_unique<Limiter>(rate, channels);
+    Mix_SetPostMix(LimitOutput, backend->limiter_.get());
+  }
   return backend;
 }
 
 MixerAudioBackend::~MixerAudioBackend() {
+  Mix_SetPostMix(nullptr, nullptr);
   Mix_HaltChannel(-1);
   for (auto& [clip, chunk] : chunks_)
     if (chunk) Mix_FreeChunk(chunk);
@@ -70,23 +89,25 @@ AudioBackend::Handle MixerAudioBackend::Play(const AudioClip& clip, float volume
   }
   if (ch < 0) return 0;
   // Level first, so the first buffer of the sound is already at its volume.
-  Mix_Volume(ch, MixerVolume(volume));
+  Mix_Volume(ch, MixerVolume(ChannelGain(clip.name, volume)));
   if (Mix_PlayChannel(ch, chunk, loop ? -1 : 0) < 0) return 0;
   Handle voice = next_++;
   channelOwner_[static_cast<size_t>(ch)] = voice;
   channels_[voice] = ch;
+  voiceClip_[voice] = clip.name;
   return voice;
 }
 
 void MixerAudioBackend::SetVolume(Handle voice, float volume) {
   int ch = ChannelOf(voice);
-  if (ch >= 0) Mix_Volume(ch, MixerVolume(volume));
+  if (ch >= 0) Mix_Volume(ch, MixerVolume(ChannelGain(voiceClip_[voice], volume)));
 }
 
 void MixerAudioBackend::Stop(Handle voice) {
   int ch = ChannelOf(voice);
   if (ch >= 0) Mix_HaltChannel(ch);
   channels_.erase(voice);
+  voiceClip_.erase(voice);
 }
 
 }  // namespace velmora
