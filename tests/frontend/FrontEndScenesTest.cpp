@@ -1,5 +1,6 @@
-// The menu and level 1 as the program loads them: each scene plays its own music unless the
-// saved setting is off, and level 1's pause works from the HUD's buttons and slider.
+// The menu and the levels as the program loads them: each scene plays its own music unless the
+// saved setting is off, level 1's pause works from the HUD's buttons and slider, and every
+// level that is built has its pause and its music.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -10,9 +11,12 @@
 #include "engine/input/ScriptedInput.h"
 #include "engine/render/RenderService.h"
 #include "engine/store/Store.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "frontend/MusicController.h"
+#include "frontend/PauseController.h"
 #include "player/FirstPersonController.h"
 #include "save/SavedDataManager.h"
 
@@ -163,4 +167,58 @@ TEST_F(FrontEndScenes, ADesktopPlayerPausesAndResumesWithTheKey) {
     EXPECT_EQ(engine.time.timeScale, 1) << "the same key resumes";
     EXPECT_FALSE(engine.Find("/HUD/PausePanel")->activeSelf());
   }
+}
+
+// Whatever levels exist, each comes with its pause (a hidden panel that the HUD's pause button
+// opens, with a resume button, a way to the menu and the look slider, wired to the player)
+// and its own music beside a boss track, both different from the menu's.
+TEST_F(FrontEndScenes, EveryBuiltLevelHasItsPausePanelAndItsOwnMusicWithABossTrack) {
+  Boot(0);
+  const MusicController* menuMusic = engine.FindObjectOfType<MusicController>();
+  ASSERT_TRUE(menuMusic && menuMusic->gameplayMusic);
+  const std::string menuTheme = menuMusic->gameplayMusic->name;
+  int levels = 0;
+  for (int level = 1; level < static_cast<int>(engine.buildScenes.size()); ++level) {
+    if (!engine.HasScene(level)) continue;
+    SCOPED_TRACE(engine.buildScenes[level]);
+    ++levels;
+    engine.LoadScene(level);
+    Frames(3);
+    ASSERT_EQ(engine.activeSceneIndex, level);
+    std::vector<PauseController*> pauses = engine.FindObjectsOfType<PauseController>();
+    ASSERT_EQ(pauses.size(), 1u);
+    PauseController* pause = pauses[0];
+    ASSERT_TRUE(pause->pausePanel && pause->sensibilitySlider && pause->firstPersonController);
+    EXPECT_FALSE(pause->pausePanel->activeSelf());
+    EXPECT_TRUE(pause->sensibilitySlider->gameObject->transform.IsChildOf(&pause->pausePanel->transform));
+    EXPECT_EQ(pause->firstPersonController->gameObject, engine.FindWithTag("Player"));
+    // Bound calls: outside the panel one that pauses, inside it one that resumes and one home.
+    int pauseButtons = 0, resumeButtons = 0, menuButtons = 0;
+    std::vector<Button*> buttons;  // shown or not
+    std::vector<Transform*> todo;
+    for (GameObject* root : engine.roots()) todo.push_back(&root->transform);
+    while (!todo.empty()) {
+      Transform* t = todo.back();
+      todo.pop_back();
+      for (Transform* child : t->children()) todo.push_back(child);
+      if (auto* b = t->gameObject->GetComponent<Button>()) buttons.push_back(b);
+    }
+    for (Button* b : buttons) {
+      bool inPanel = b->gameObject->transform.IsChildOf(&pause->pausePanel->transform);
+      for (const auto& call : b->onClick.calls) {
+        if (call.operation == "DoPause" && call.target.get() == pause->gameObject) ++(inPanel ? resumeButtons : pauseButtons);
+        if (call.operation == "GoToMenu" && inPanel) ++menuButtons;
+      }
+    }
+    EXPECT_EQ(pauseButtons, 1);
+    EXPECT_EQ(resumeButtons, 1);
+    EXPECT_EQ(menuButtons, 1);
+    std::vector<MusicController*> music = engine.FindObjectsOfType<MusicController>();
+    ASSERT_EQ(music.size(), 1u);
+    ASSERT_TRUE(music[0]->gameplayMusic && music[0]->bossMusic);
+    EXPECT_NE(music[0]->gameplayMusic->name, menuTheme);
+    EXPECT_NE(music[0]->bossMusic->name, music[0]->gameplayMusic->name);
+  }
+  EXPECT_GE(levels, 1);
+  NoErrors();
 }

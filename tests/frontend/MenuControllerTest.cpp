@@ -286,3 +286,29 @@ TEST_F(MenuScene, EveryLabelWithWordsCarriesItsSpanishToo) {
     EXPECT_GT(labels, 10u);
   }
 }
+
+TEST_F(MenuScene, ASensitivityChosenInALevelsPauseIsWhatTheMenuShowsOnTheWayBack) {
+  Open();
+  engine.LoadScene(1);
+  Frames(3);
+  ASSERT_EQ(engine.activeSceneIndex, 1);
+  auto tapAt = [&](const char* path, float across) {
+    Rect r = engine.Find(path)->GetComponent<RectTransform>()->GetScreenRect();
+    ScriptedInput::Tap(0, {r.x + r.width * across, r.y + r.height / 2});
+    Frames(2);
+  };
+  tapAt("/HUD/PauseButton", 0.5f);
+  ASSERT_EQ(engine.time.timeScale, 0);
+  tapAt("/HUD/PausePanel/Card/SensibilitySlider", 0.75f);
+  float chosen = store.LoadFloat("Sensibility");
+  EXPECT_GT(chosen, 0.6f);
+  tapAt("/HUD/PausePanel/Card/MenuButton", 0.5f);
+  for (int i = 0; i < 30 && engine.activeSceneIndex != 0; ++i) Frames(1);
+  ASSERT_EQ(engine.activeSceneIndex, 0);
+  Frames(2);
+  EXPECT_EQ(engine.time.timeScale, 1);
+  EXPECT_FLOAT_EQ(Get<Slider>("OptionsPanel/SensibilitySlider")->value, chosen);
+  Tap("MainPanel/OptionsButton");
+  EXPECT_EQ(Label("OptionsPanel/SensibilityValue"), std::to_string(static_cast<int>(chosen * 100 + 0.5f)) + "%");
+  EXPECT_EQ(ShownPanels(), std::vector<std::string>{"OptionsPanel"}) << "the menu works on the way back";
+}
