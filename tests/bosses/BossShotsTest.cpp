@@ -57,4 +57,51 @@ TEST_F(BossShotsTest, TheBodyTakesShotsOutsideAnAttackAndTheWeakPointsDuringOne)
   EXPECT_EQ(pool->health, pool->MAX_HEALTH - 6) << "the body counts again once a stagger starts";
 }
 
+// The game's boss prefab, its attacks told by its own animation: the weak points come out
+// with the slow-down, the blow lands unless a stagger cuts it off, and the attack ends idle.
+class BossPrefabTest : public BossShotsTest {
+ protected:
+  BossPrefabTest() {
+    engine.Destroy(bossObject);  // the code-built boss gives way to the prefab
+    PrefabRef prefab{PrefabAsset::Load("prefabs/boss.json")};
+    bossObject = Instantiate(prefab, {0, 0, 12}, Quaternion::Euler(0, 180, 0));
+    boss = bossObject->GetComponent<BossController>();
+    pool = bossObject->GetComponent<BossHealthController>();
+    body = bossObject->GetComponent<BoxCollider>();
+    group = bossObject->transform.Find("Model/Body/WeakPoints")->gameObject;
+    points.clear();
+    for (Transform* p : group->transform.children()) points.push_back(p->gameObject);
+  }
+  bool RunToExposure() {
+    return RunUntil([&] { return group->activeInHierarchy(); }, boss->timeToAttack + 3);
+  }
+};
+
+TEST_F(BossPrefabTest, AnAttackExposesTheWeakPointsSlowlyAndAStaggerCutsOffTheBlow) {
+  Frame();
+  bossObject->SendMessage("StartAttack");
+  ASSERT_EQ(points.size(), 4u);
+  EXPECT_FALSE(group->activeInHierarchy()) << "hidden while idle";
+
+  ASSERT_TRUE(RunToExposure());
+  ASSERT_EQ(boss->state, BOSS_STATE::attacking);
+  EXPECT_EQ(gc->speed, 1) << "the ride slows while the points are out";
+  EXPECT_FLOAT_EQ(boss->anim->speed, 0.06f);
+  const int needed = boss->damageNeededToStagger;
+  for (int i = 0; i < needed; ++i) FireAtPoint(i);
+  Frame();
+  ASSERT_EQ(boss->state, BOSS_STATE::staggered);
+  EXPECT_EQ(gc->speed, boss->speedWhileBossBattle);
+  RunSeconds(2.5f);
+  EXPECT_EQ(health->totalHealth, HealthController::MAX_HEALTH) << "the stagger cut the blow off";
+  EXPECT_EQ(boss->state, BOSS_STATE::idle);
+
+  ASSERT_TRUE(RunToExposure());
+  ASSERT_TRUE(RunUntil([&] { return boss->state == BOSS_STATE::idle; }, 10)) << "an attack left alone ends";
+  EXPECT_EQ(health->totalHealth, HealthController::MAX_HEALTH - 1) << "its blow landed";
+  EXPECT_TRUE(body->enabled());
+  EXPECT_FALSE(group->activeInHierarchy());
+  EXPECT_EQ(gc->speed, boss->speedWhileBossBattle);
+}
+
 }  // namespace
