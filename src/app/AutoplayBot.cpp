@@ -5,6 +5,9 @@
 #include <cstdlib>
 #include <limits>
 
+#include "bosses/BossController.h"
+#include "bosses/BossHealthController.h"
+#include "bosses/CriticalPoint.h"
 #include "enemies/BulletBehaviour.h"
 #include "enemies/EnemyBehaviour.h"
 #include "engine/core/Engine.h"
@@ -17,6 +20,8 @@
 #include "engine/platform/LocalAdNetwork.h"
 #include "engine/platform/LocalGamesService.h"
 #include "engine/render/Camera.h"
+#include "engine/anim/Animator.h"
+#include "engine/sequence/SequencePlayer.h"
 #include "engine/render/RenderService.h"
 #include "engine/render/Screen.h"
 #include "engine/ui/Button.h"
@@ -26,6 +31,7 @@
 #include "frontend/MenuController.h"
 #include "level/EndgameGUIController.h"
 #include "level/GameController.h"
+#include "level/ReCenterController.h"
 #include "player/FirstPersonController.h"
 #include "player/FixedTouchField.h"
 #include "player/ShootingController.h"
@@ -70,6 +76,14 @@ bool Alive(const EnemyBehaviour& e) {
   return e.health >= 1 && e.state != EnemyBehaviour::ENEMY_STATE::dead && e.gameObject->activeInHierarchy();
 }
 
+// The boss of a fight that has begun and is not over, or null.
+BossController* FightingBoss(Engine& e) {
+  BossController* boss = e.FindObjectOfType<BossController>();
+  if (!boss || boss->state == BossController::BOSS_STATE::none || boss->state == BossController::BOSS_STATE::dead)
+    return nullptr;
+  return boss;
+}
+
 // Where a shot must go to hit the body: the middle of its collider.
 Vector3 AimPointOf(const GameObject& go) {
   if (auto* c = go.GetComponent<Collider>()) return go.transform.TransformPoint(c->center);
@@ -100,6 +114,7 @@ void AutoplayBot::BeforeFrame() {
   if (HandleLoading()) return;
   if (HandleMenu()) return;
   if (HandleEndPanels()) return;
+  BossSnapshots();
   Fight();
 }
 
@@ -312,6 +327,16 @@ void AutoplayBot::Fight() {
   }
   const bool viewHeld = engine_.time.time < viewHeldUntil_;
 
+  // A boss that has left the view is brought back by its re-center button: one tap turns the
+  // view onto it, and the finger rests while the turn runs.
+  if (Button* reCenter = ButtonFor(engine_, "RotateTowardsBoss"); reCenter && !viewHeld && Tap(reCenter)) {
+    ++reCentersTapped;
+    ReCenterController* control = engine_.FindObjectOfType<ReCenterController>();
+    viewHeldUntil_ = engine_.time.time + (control ? control->rotationDuration : 0.3f) + 2 * engine_.time.deltaTime;
+    ReleaseDrag();
+    return;
+  }
+
   Target target;
   const bool hasTarget = ChooseTarget(target);
   float yaw = 0, pitch = 0;
@@ -339,7 +364,11 @@ void AutoplayBot::Fight() {
       else it->time = engine_.time.time;
     }
   }
-  Reload(hasTarget, target.projectile || !noticed_.empty());
+  // A boss attacking with nothing out yet cannot be hurt: time to top the magazine up.
+  bool fighting = hasTarget;
+  if (BossController* boss = FightingBoss(engine_); boss && current_.get() == boss->gameObject)
+    if (auto* body = boss->GetComponent<Collider>(); body && !body->enabled()) fighting = false;
+  Reload(fighting, target.projectile || !noticed_.empty());
 }
 
 bool AutoplayBot::ChooseTarget(Target& out) {
@@ -360,6 +389,26 @@ bool AutoplayBot::ChooseTarget(Target& out) {
   if (nearestShot) {
     current_ = nearestShot->gameObject;
     out = {current_, AimPointOf(*nearestShot->gameObject), true, true};
+    return true;
+  }
+
+  // A boss: its weak points while an attack shows them, the one nearest the view's centre
+  // first (the next hit comes soonest); its body otherwise, which is where the points come out.
+  if (BossController* boss = FightingBoss(engine_)) {
+    const Vector3 view = look->m_Camera->gameObject->transform.forward();
+    GameObject* best = nullptr;
+    float bestAngle = std::numeric_limits<float>::infinity();
+    for (CriticalPoint* p : engine_.FindObjectsOfType<CriticalPoint>()) {
+      Vector3 at = p->gameObject->transform.position();
+      if (!InPlainSight(*p->gameObject, eye, at)) continue;
+      float angle = Vector3::Angle(view, at - eye);
+      if (angle < bestAngle) {
+        bestAngle = angle;
+        best = p->gameObject;
+      }
+    }
+    current_ = best ? best : boss->gameObject;
+    out = {current_, best ? best->transform.position() : AimPointOf(*boss->gameObject), false, best != nullptr};
     return true;
   }
 
@@ -551,6 +600,9 @@ GameObject* AutoplayBot::InCrosshair() const {
   if (auto* e = hit.gameObject->GetComponent<EnemyBehaviour>())
     return Alive(*e) && WorthAShot(*e) ? hit.gameObject : nullptr;
   if (auto* b = hit.gameObject->GetComponent<BulletBehaviour>()) return b->bulletHealth > 0 ? hit.gameObject : nullptr;
+  if (hit.gameObject->GetComponent<CriticalPoint>()) return hit.gameObject;
+  if (auto* pool = hit.gameObject->GetComponent<BossHealthController>())
+    return pool->bossController && FightingBoss(engine_) == pool->bossController.get() ? hit.gameObject : nullptr;
   return nullptr;
 }
 
@@ -586,6 +638,27 @@ bool AutoplayBot::TapScreen(Vector2 point) {
   // Down in the next frame, up in the one after; gone from the touch list after that.
   tapFreeFrom_ = engine_.time.frameCount + 2;
   return true;
+}
+
+// The moments of a boss fight a player must be able to read: the entrance, the boss idle, an
+// attack with its weak points out, a stagger, the death and the open bridge.
+void AutoplayBot::BossSnapshots() {
+  if (shotsDir_.empty()) return;
+  for (SequencePlayer* s : engine_.FindObjectsOfType<SequencePlayer>())
+    if (s->isPlaying && s->time > 4) Snapshot("boss_entrance");
+  BossController* boss = engine_.FindObjectOfType<BossController>();
+  if (!boss) return;
+  using STATE = BossController::BOSS_STATE;
+  Animator* anim = boss->anim.get();
+  const float into = anim ? anim->normalizedTime() : 1;
+  if (boss->state == STATE::idle && boss->attackCounter > 1.5f) Snapshot("boss_idle");
+  if (boss->state == STATE::attacking && !engine_.FindObjectsOfType<CriticalPoint>().empty()) Snapshot("boss_weak_points");
+  if (boss->state == STATE::staggered && anim && anim->IsInState("stagger") && into > 0.15f) Snapshot("boss_stagger");
+  if (boss->state == STATE::dead && anim && anim->IsInState("death") && into > 0.8f) Snapshot("boss_death");
+  // The open bridge once the ride is on its way over it.
+  if (Animator* bridge = boss->bridgeOrDoorAnimator.get(); bridge && bridge->IsInState("lowered") && level_.look &&
+      Vector3::Distance(level_.look->transform().position(), bridge->transform().position()) < 4)
+    Snapshot("bridge_open");
 }
 
 bool AutoplayBot::TapFingerFree() const { return engine_.time.frameCount >= tapFreeFrom_; }

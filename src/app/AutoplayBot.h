@@ -51,6 +51,7 @@ class AutoplayBot {
   int reloadsTapped = 0;
   int advertsWatched = 0;
   int retriesTapped = 0;
+  int reCentersTapped = 0;
 
  private:
   // The parts of the level the bot looks at, found again after every scene change.
@@ -98,6 +99,7 @@ class AutoplayBot {
   // Writes a PNG of the next rendered frame the first time a screen is seen, when the
   // VELMORA_AUTOPLAY_SHOTS directory is set (windowed runs; a debug aid).
   void Snapshot(const char* name);
+  void BossSnapshots();
   void SnapshotOfClick(const char* name);
 
   Engine& engine_;

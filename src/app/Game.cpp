@@ -240,8 +240,8 @@ int Game::Report() {
       fmt::print("stop {}\t{:.2f}\t{:.2f}\n", i + 1, stops_[i].arrived,
                  stops_[i].cleared < 0 ? -1.0 : stops_[i].cleared - stops_[i].arrived);
     if (bot_)
-      fmt::print("shots tapped\t{}\nreloads tapped\t{}\nadverts watched\t{}\n", bot_->shotsTapped,
-                 bot_->reloadsTapped, bot_->advertsWatched);
+      fmt::print("shots tapped\t{}\nreloads tapped\t{}\nre-centres tapped\t{}\nadverts watched\t{}\n",
+                 bot_->shotsTapped, bot_->reloadsTapped, bot_->reCentersTapped, bot_->advertsWatched);
     if (renderStats_.count())
       fmt::print("render ms p50\t{:.3f}\nrender ms p99\t{:.3f}\n", renderStats_.Percentile(50),
                  renderStats_.Percentile(99));

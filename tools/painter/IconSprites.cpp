@@ -170,6 +170,18 @@ void OffSlash(Raster& r) {
   r.Fill(Segment({22, 22}, {106, 106}, 8), Vertical(22, Hex(0xff5a52), 106, Hex(0xc41c1c)));
 }
 
+// A viewfinder: four corner brackets round a dot, the opponent brought back to the centre.
+Shape ReCenter() {
+  std::vector<Shape> parts{Circle({64, 64}, 12)};
+  for (float sx : {-1.0f, 1.0f})
+    for (float sy : {-1.0f, 1.0f}) {
+      V2 corner{64 + 38 * sx, 64 + 38 * sy};
+      parts.push_back(Box({corner.x - 11 * sx, corner.y}, {15, 5.5f}, 2.5f));
+      parts.push_back(Box({corner.x, corner.y - 11 * sy}, {5.5f, 15}, 2.5f));
+    }
+  return Union(std::move(parts));
+}
+
 SpriteRecipe Icon(const std::string& name, Shape glyph) {
   return {"UI/" + name, 128, 128, 128, {}, [glyph](Raster& r) { Glyph(r, glyph); }};
 }
@@ -198,6 +210,7 @@ void AddIconSprites(SpriteBook& book) {
   book.Add(Icon("icon_info", Info()));
   book.Add(Icon("icon_video", Video()));
   book.Add(Icon("icon_target", Crosshair({64, 64}, 1.0f)));
+  book.Add(Icon("icon_recenter", ReCenter()));
   book.Add({"UI/icon_star", 128, 128, 128, {}, Star5});
   book.Add({"UI/icon_off_slash", 128, 128, 128, {}, OffSlash});
   book.Add({"UI/flag_en", 192, 128, 192, {}, FlagUnitedKingdom});
