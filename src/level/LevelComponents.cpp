@@ -9,6 +9,7 @@
 #include "level/ReCenterController.h"
 #include "level/SceneReset.h"
 #include "level/ScoreController.h"
+#include "level/ScoreDisplay.h"
 #include "level/TimelineActivator.h"
 #include "level/TimelineGameResume.h"
 #include "level/WaypointBehaviour.h"
@@ -27,5 +28,6 @@ void RegisterLevelComponents() {
   TypeOf<TimelineActivator>();
   TypeOf<TimelineGameResume>();
   TypeOf<ReCenterController>();
+  TypeOf<ScoreDisplay>();
 }
 }  // namespace velmora

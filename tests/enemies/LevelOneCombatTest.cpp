@@ -85,6 +85,7 @@ TEST_F(LevelOneCombat, TheHudButtonsWorkTheWeaponInTheCameraAndKillAZombieAhead)
   EXPECT_EQ(ActiveChildren("/HUD/Ammo/AmmoBars"), 5);
   EXPECT_TRUE(engine.Find("/HUD/ReloadButton")->GetComponent<Button>()->interactable);
   EXPECT_EQ(zombie->state, EnemyBehaviour::ENEMY_STATE::dead) << "five hits kill a zombie on easy";
+  EXPECT_EQ(engine.Find("/HUD/Score/ScoreText")->GetComponent<Text>()->text, "10") << "the HUD shows the score";
 
   Press("/HUD/ReloadButton");
   EXPECT_EQ(gun->totalBullets, 10);

@@ -143,4 +143,38 @@ TEST_F(LevelOneContent, TheHudHoldsWhatTheGameWiresAndEveryPressOutsideAButtonTu
   EXPECT_EQ(PressAt(onShoot), nullptr);
 }
 
+// The HUD is laid out from anchors: on a desktop's 4:3 and 16:9, a wide 21:9 and a phone held
+// upright, no two of its parts overlap, none leaves the screen, and the frame-time line drawn
+// in the top-left corner (2 % of the height, about ten of its heights wide) is clear of all.
+TEST_F(LevelOneContent, TheHudsPartsNeverOverlapOnAnyScreenShape) {
+  const int savedW = Screen::width, savedH = Screen::height;
+  Build("prefabs/level_hud.json");
+  Find("/HUD/RotateTowardsEnemyButton")->SetActive(true);
+  const char* parts[] = {"/HUD/Health/Plate",    "/HUD/ProgressBar",  "/HUD/Score/ScoreText",
+                         "/HUD/Score/Star",      "/HUD/PauseButton",  "/HUD/ShootButton",
+                         "/HUD/ReloadButton",    "/HUD/RotateTowardsEnemyButton", "/HUD/Ammo/Plate"};
+  struct Shape { int w, h; };
+  for (Shape shape : {Shape{1280, 720}, Shape{800, 600}, Shape{2560, 1080}, Shape{720, 1280}}) {
+    Screen::width = shape.w;
+    Screen::height = shape.h;
+    const std::string at = std::to_string(shape.w) + "x" + std::to_string(shape.h) + ": ";
+    const float line = static_cast<float>(shape.h * 2 / 100);
+    std::vector<std::pair<std::string, Rect>> rects{{"frame-time line", Rect(0, shape.h - 1.3f * line, 10 * line, 1.3f * line)}};
+    for (const char* path : parts) {
+      Rect r = Find(path)->GetComponent<RectTransform>()->GetScreenRect();
+      EXPECT_TRUE(r.x >= 0 && r.y >= 0 && r.x + r.width <= shape.w && r.y + r.height <= shape.h) << at << path << " leaves the screen";
+      EXPECT_GT(r.width, 20) << at << path << " squeezed to nothing";
+      rects.emplace_back(path, r);
+    }
+    for (size_t i = 0; i < rects.size(); ++i)
+      for (size_t j = i + 1; j < rects.size(); ++j) {
+        const Rect &a = rects[i].second, &b = rects[j].second;
+        bool apart = a.x + a.width <= b.x || b.x + b.width <= a.x || a.y + a.height <= b.y || b.y + b.height <= a.y;
+        EXPECT_TRUE(apart) << at << rects[i].first << " overlaps " << rects[j].first;
+      }
+  }
+  Screen::width = savedW;
+  Screen::height = savedH;
+}
+
 }  // namespace

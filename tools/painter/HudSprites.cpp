@@ -177,7 +177,7 @@ void TurnArrow(Raster& r) {
   V2 along{std::cos(a), std::sin(a)}, out = Polar(35, 1);
   Shape head = Grow(Polygon({end + out * 17, end + along * 20, end - out * 17}), 1.5f);
   Shape arrow = Union(arc, head);
-  Shape target = Union(Ring({98, 98}, 13, 5), Circle({98, 98}, 4.5f));
+  Shape target = Union(Ring({96, 96}, 18, 7), Circle({96, 96}, 6.5f));
   r.Shadow(Union(arrow, target), {0, 3}, 4, Hex(0x000000, 0.45f));
   r.Fill(arrow, Solid(kWhite));
   r.Fill(target, Solid(Hex(0xff3b30)));
