@@ -312,3 +312,22 @@ TEST_F(MenuScene, ASensitivityChosenInALevelsPauseIsWhatTheMenuShowsOnTheWayBack
   EXPECT_EQ(Label("OptionsPanel/SensibilityValue"), std::to_string(static_cast<int>(chosen * 100 + 0.5f)) + "%");
   EXPECT_EQ(ShownPanels(), std::vector<std::string>{"OptionsPanel"}) << "the menu works on the way back";
 }
+
+TEST_F(MenuScene, TheLoadingOverlaySpeaksTheChosenLanguageFromItsFirstFrameOnScreen) {
+  ASSERT_TRUE(engine.LoadSceneImmediately(0));
+  GameObject* overlay = engine.Find("/Managers/Overlay");
+  engine.Tick(kDt);
+  EXPECT_FALSE(overlay->activeSelf()) << "hidden within the menu's first frame";
+  Frames(1);
+  Tap("MainPanel/OptionsButton");
+  Tap("OptionsPanel/SpanishButton");  // chosen after the overlay's label first translated
+  Tap("OptionsPanel/BackButton");
+  Tap("MainPanel/PlayButton");
+  Tap("LevelsPanel/Cards/Level1Button");
+  std::string shown;
+  for (int i = 0; i < 60 && shown.empty(); ++i) {
+    if (overlay->activeInHierarchy()) shown = engine.Find("/Managers/Overlay/Label")->GetComponent<Text>()->text;
+    if (shown.empty()) Frames(1);
+  }
+  EXPECT_EQ(shown, "CARGANDO");
+}
