@@ -193,6 +193,13 @@ void Game::Loop() {
       lastFrame_ = start;
     }
     e.Tick(frameDt);
+    // The asked-for level replaces the menu at the end of the first frame; a level that
+    // could not be built leaves the run with nothing to play.
+    if (options_.level && e.time.frameCount == 1 && e.activeSceneIndex != *options_.level) {
+      std::fprintf(stderr, "velmora: level %d could not be loaded (the error above says why)\n", *options_.level);
+      failed_ = true;
+      break;
+    }
     if (options_.stats) NoteStops();
     // The frame's work: the frame cap's sleep is waiting, not work.
     double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
@@ -204,10 +211,14 @@ void Game::Loop() {
   }
   if (options_.screenshot) {
     auto* render = e.GetService<RenderService>();
-    if (e.options.headless || !render)
+    // A screenshot asked for and not written is a failed run, not a quiet one.
+    if (e.options.headless || !render) {
       std::fprintf(stderr, "velmora: no frame is drawn headless, so no screenshot was written\n");
-    else if (!render->SaveScreenshot(*options_.screenshot))
+      failed_ = true;
+    } else if (!render->SaveScreenshot(*options_.screenshot)) {
       std::fprintf(stderr, "velmora: could not write the screenshot %s\n", options_.screenshot->c_str());
+      failed_ = true;
+    }
   }
 }
 
@@ -246,6 +257,7 @@ int Game::Report() {
       fmt::print("render ms p50\t{:.3f}\nrender ms p99\t{:.3f}\n", renderStats_.Percentile(50),
                  renderStats_.Percentile(99));
   }
+  if (failed_) return 1;
   if (options_.autoplay && options_.level) {
     if (outcome_ == OUTCOME::won) return 0;
     if (outcome_ == OUTCOME::lost) return 3;

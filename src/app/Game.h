@@ -42,6 +42,7 @@ class Game {
   int lastMovementState_ = -1;
   void NoteStops();
   bool demo_ = false;
+  bool failed_ = false;  // the asked-for level or screenshot could not be made: exit 1
   std::optional<std::chrono::steady_clock::time_point> lastFrame_;
 };
 

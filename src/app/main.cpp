@@ -40,10 +40,14 @@ int main(int argc, char** argv) {
     return errors.empty() ? 0 : 1;
   }
   if (options->printSave) {
-    Store store(options->saveDir.value_or(Store::DefaultSaveDir()),
-                [](const std::string& line) { std::fprintf(stderr, "warning: %s\n", line.c_str()); });
+    // Looking at the save never changes it: no folder is made, a damaged file stays put.
+    bool faulty = false;
+    Store store(Store::ReadOnly{}, options->saveDir.value_or(Store::DefaultSaveDir()), [&](const std::string& line) {
+      std::fprintf(stderr, "warning: %s\n", line.c_str());
+      faulty = true;
+    });
     std::fputs(store.PrintText().c_str(), stdout);
-    return 0;
+    return faulty ? 1 : 0;
   }
   Game game(*options);
   return game.Run();

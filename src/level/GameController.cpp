@@ -1,5 +1,7 @@
 #include "level/GameController.h"
 
+#include "engine/math/Mathf.h"
+
 #include "engine/anim/Animator.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
@@ -224,8 +226,10 @@ void GameController::SaveToGlobalScore() {
   std::string counted = SaveKeys::score_counted(gameObject->engine().activeSceneIndex);
   if (store.Exists(counted)) return;
   store.SaveBool(counted, true);
-  int32_t global = store.LoadInt(SaveKeys::global_score);
-  store.SaveInt(SaveKeys::global_score, global + (scoreController ? scoreController->actualScore : 0));
+  bool held = false;
+  int32_t global = Mathf::SaturatingAdd(store.LoadInt(SaveKeys::global_score), scoreController ? scoreController->actualScore : 0, &held);
+  if (held) gameObject->engine().log.Warning("GameController: the global score is held at its limit");
+  store.SaveInt(SaveKeys::global_score, global);
 }
 
 // Runs before this win's own score is added: the last level posts the total of the others.

@@ -1,5 +1,10 @@
 #include "level/ScoreController.h"
 
+#include <algorithm>
+
+#include "engine/core/Engine.h"
+#include "engine/math/Mathf.h"
+
 namespace velmora {
 
 void ScoreController::Describe(TypeBuilder<ScoreController>& t) {
@@ -8,13 +13,14 @@ void ScoreController::Describe(TypeBuilder<ScoreController>& t) {
 }
 
 void ScoreController::AddScore(int amount) {
-  actualScore += amount;
-  enemiesDefeated += 1;
+  bool held = false;
+  actualScore = Mathf::SaturatingAdd(actualScore, amount, &held);
+  if (held) gameObject->engine().log.Warning("ScoreController: the score is held at its limit");
+  enemiesDefeated = Mathf::SaturatingAdd(enemiesDefeated, 1);
 }
 
 void ScoreController::RemoveScore(int amount) {
-  actualScore -= amount;
-  if (actualScore < 0) actualScore = 0;
+  actualScore = std::max(0, Mathf::SaturatingAdd(actualScore, amount == INT32_MIN ? INT32_MAX : -amount));
 }
 
 }  // namespace velmora

@@ -16,6 +16,8 @@ void MouseLook::LookRotation(Transform& character, Transform& camera) {
   // Pixels, not pixels per second: the turn follows the finger whatever the frame rate.
   float yRot = LookAxis.x * XSensitivity;
   float xRot = LookAxis.y * YSensitivity;
+  // A turn that is not a number would poison the view for good; such a drag is refused.
+  if (!std::isfinite(yRot) || !std::isfinite(xRot)) return;
 
   m_CharacterTargetRot = m_CharacterTargetRot * Quaternion::Euler(0, yRot, 0);
   m_CameraTargetRot = m_CameraTargetRot * Quaternion::Euler(-xRot, 0, 0);

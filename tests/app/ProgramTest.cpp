@@ -8,6 +8,9 @@
 #include <iterator>
 #include <string>
 
+#include <sqlite3.h>
+#include <sys/stat.h>
+
 #include "ProgramRunner.h"
 
 namespace fs = std::filesystem;
@@ -107,4 +110,60 @@ TEST_F(ProgramTest, CheckContentReportsEveryKindOfBadFileAndNoMachinePath) {
   r = RunVelmora("--check-content", "VELMORA_ASSETS_DIR=" + assets.string());
   EXPECT_EQ(r.code, 1) << r.out;
   EXPECT_NE(r.out.find("no menu scene"), std::string::npos) << r.out;
+}
+
+TEST_F(ProgramTest, ALookSensitivityStoredAsNanIsReplacedAndLevelOneCanBeWon) {
+  const std::string save = (dir / "save").string();
+  ASSERT_EQ(RunVelmora("--headless --frames 2 --save-dir " + save).code, 0);
+  sqlite3* raw = nullptr;
+  ASSERT_EQ(sqlite3_open((save + "/velmora.db").c_str(), &raw), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(raw, "UPDATE entries SET value = NULL WHERE key = 'Sensibility'", nullptr, nullptr, nullptr),
+            SQLITE_OK);
+  sqlite3_close(raw);
+  ProgramResult r = RunVelmora("--headless --autoplay --level 1 --seed 3 --difficulty easy --stats --save-dir " + save);
+  EXPECT_EQ(r.code, 0) << r.out;
+  EXPECT_NE(r.out.find("\"Sensibility\" is unreadable"), std::string::npos) << r.out;
+  EXPECT_NE(RunVelmora("--print-save --save-dir " + save).out.find("Sensibility\tfloat\t0.125\n"), std::string::npos);
+}
+
+TEST_F(ProgramTest, PrintSaveOnlyLooks) {
+  // No save yet: nothing printed, nothing made.
+  ProgramResult r = RunVelmora("--print-save --save-dir " + (dir / "none").string());
+  EXPECT_EQ(r.code, 0) << r.out;
+  EXPECT_EQ(r.out, "");
+  EXPECT_FALSE(fs::exists(dir / "none"));
+  // A damaged save is reported and left for the game to set aside.
+  std::ofstream(dir / "velmora.db") << std::string(4096, 'x');
+  r = RunVelmora("--print-save --save-dir " + dir.string());
+  EXPECT_EQ(r.code, 1) << r.out;
+  EXPECT_NE(r.out.find("left as it is"), std::string::npos) << r.out;
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1) << "nothing set aside";
+}
+
+TEST_F(ProgramTest, ANewSaveFolderIsThePlayersAlone) {
+  fs::path xdg = dir / "xdg";
+  ::umask(022);
+  ASSERT_EQ(RunVelmora("--headless --frames 1", "XDG_DATA_HOME=" + xdg.string()).code, 0);
+  for (const fs::path& made : {xdg, xdg / "velmora"})
+    EXPECT_EQ(fs::status(made).permissions() & fs::perms::all, fs::perms::owner_all) << made;
+  EXPECT_EQ(fs::status(xdg / "velmora/velmora.db").permissions() & fs::perms::all,
+            fs::perms::owner_read | fs::perms::owner_write);
+}
+
+TEST_F(ProgramTest, ARunThatCannotMakeWhatWasAskedForExitsWithOneLine) {
+  // A level that does not build.
+  fs::path assets = dir / "assets";
+  fs::copy(fs::path(VELMORA_SOURCE_DIR) / "assets", assets, fs::copy_options::recursive);
+  std::ofstream(assets / "scenes/01_level1.json", std::ios::trunc) << R"({ "objects": [ { "nmae": "Typo" } ] })";
+  ProgramResult r = RunVelmora("--headless --level 1 --frames 5 --save-dir " + (dir / "save").string(),
+                               "VELMORA_ASSETS_DIR=" + assets.string());
+  EXPECT_EQ(r.code, 1) << r.out;
+  EXPECT_NE(r.out.find("scenes/01_level1.json /objects/0/nmae: unknown object key"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("velmora: level 1 could not be loaded"), std::string::npos) << r.out;
+
+  // A screenshot that cannot be written.
+  r = RunVelmora("--headless --frames 2 --screenshot " + (dir / "shot.png").string() + " --save-dir " +
+                 (dir / "save").string());
+  EXPECT_EQ(r.code, 1) << r.out;
+  EXPECT_NE(r.out.find("no screenshot was written"), std::string::npos) << r.out;
 }

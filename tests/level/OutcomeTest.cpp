@@ -69,6 +69,20 @@ TEST_F(OutcomeTest, FirstWinUnlocksCountsAndSavesOnce) {
   EXPECT_EQ(store.LoadInt("global_score"), 1550) << "a level's score counts on its first win only";
 }
 
+TEST_F(OutcomeTest, ScoresNearTheIntegerLimitAreHeldThereWithAWarning) {
+  engine.activeSceneIndex = 2;
+  store.SaveInt("global_score", INT32_MAX - 100);
+  score->actualScore = INT32_MAX - 10;
+  score->AddScore(50);
+  EXPECT_EQ(score->actualScore, INT32_MAX) << "the level's own sum";
+  gc->WinGame();
+  EXPECT_EQ(store.LoadInt("global_score"), INT32_MAX) << "the global sum, never wrapped negative";
+  EXPECT_TRUE(engine.log.Contains("GameController: the global score is held at its limit"));
+  EXPECT_TRUE(engine.log.Contains("ScoreController: the score is held at its limit"));
+  score->RemoveScore(INT32_MIN);
+  EXPECT_EQ(score->actualScore, INT32_MAX);
+}
+
 TEST_F(OutcomeTest, LastLevelPostsTheTotalBeforeAddingItsOwnScore) {
   engine.activeSceneIndex = 5;
   store.SaveInt("global_score", 4000);

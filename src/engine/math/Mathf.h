@@ -1,6 +1,7 @@
 #pragma once
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 namespace velmora {
 
@@ -22,6 +23,13 @@ struct Mathf {
   }
   // Rounds halves to the even neighbour (12.5 -> 12, 13.5 -> 14).
   static int RoundToInt(float v) { return static_cast<int>(std::nearbyint(v)); }
+  // a + b held at the 32-bit limits instead of wrapping; `saturated` tells when it was held.
+  static int32_t SaturatingAdd(int32_t a, int32_t b, bool* saturated = nullptr) {
+    int64_t sum = static_cast<int64_t>(a) + b;
+    int64_t held = std::clamp<int64_t>(sum, INT32_MIN, INT32_MAX);
+    if (saturated) *saturated = held != sum;
+    return static_cast<int32_t>(held);
+  }
   static bool Approximately(float a, float b) {
     return std::fabs(b - a) < std::max(1e-6f * std::max(std::fabs(a), std::fabs(b)), 1e-6f * 8);
   }

@@ -2,9 +2,13 @@
 
 #include <pwd.h>
 #include <sqlite3.h>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <charconv>
+#include <cstring>
 #include <cmath>
 #include <cstdlib>
 #include <ctime>
@@ -77,6 +81,24 @@ std::string UtcStamp() {
   return buf;
 }
 
+// Like fs::create_directories, but each folder it makes is 0700: a fresh $XDG_DATA_HOME
+// holds the player's data and nobody else's business.
+bool MakePrivateDirectories(const fs::path& dir, std::string& error) {
+  std::error_code ec;
+  if (fs::is_directory(dir, ec)) return true;
+  fs::path parent = dir.parent_path();
+  if (!parent.empty() && parent != dir && !MakePrivateDirectories(parent, error)) return false;
+  if (::mkdir(dir.c_str(), 0700) != 0 && errno != EEXIST) {
+    error = std::strerror(errno);
+    return false;
+  }
+  if (!fs::is_directory(dir, ec)) {
+    error = "not a directory";
+    return false;
+  }
+  return true;
+}
+
 // Files SQLite may keep beside the database; they belong to it and move with it.
 constexpr const char* SIDE_FILES[] = {"-journal", "-wal", "-shm"};
 
@@ -84,12 +106,14 @@ constexpr const char* SIDE_FILES[] = {"-journal", "-wal", "-shm"};
 
 Store::Store(const std::string& dir, WarningFn warn) : warn_(std::move(warn)) {
   path_ = (fs::path(dir) / FILE_NAME).string();
-  std::error_code ec;
-  if (!dir.empty()) fs::create_directories(dir, ec);
-  if (ec) {
-    FallBackToMemory("cannot create the directory: " + ec.message());
+  std::string error;
+  if (!dir.empty() && !MakePrivateDirectories(dir, error)) {
+    FallBackToMemory("cannot create the directory: " + error);
     return;
   }
+  // SQLite would make the file readable by everyone; it is made first, for the player alone.
+  int fd = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+  if (fd >= 0) ::close(fd);
   std::string reason;
   switch (OpenFile(reason)) {
     case Opened::ok: break;
@@ -99,6 +123,15 @@ Store::Store(const std::string& dir, WarningFn warn) : warn_(std::move(warn)) {
 }
 
 Store::Store(Memory, WarningFn warn) : warn_(std::move(warn)) { OpenMemory(); }
+
+Store::Store(ReadOnly, const std::string& dir, WarningFn warn) : warn_(std::move(warn)), readOnly_(true) {
+  path_ = (fs::path(dir) / FILE_NAME).string();
+  std::error_code ec;
+  if (!fs::is_regular_file(path_, ec)) return;  // nothing saved yet: nothing to show
+  std::string reason;
+  if (OpenFile(reason, true) != Opened::ok)
+    Warn("Saved data at " + path_ + " cannot be read (" + reason + "); it is left as it is.");
+}
 
 Store::~Store() { Close(); }
 
@@ -126,20 +159,28 @@ const char* Store::TypeName(Type type) {
 
 // --- opening ---
 
-Store::Opened Store::OpenFile(std::string& reason) {
-  int rc = sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+Store::Opened Store::OpenFile(std::string& reason, bool readOnly) {
+  int flags = readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
+  int rc = sqlite3_open_v2(path_.c_str(), &db_, flags, nullptr);
   if (rc != SQLITE_OK) {
     reason = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
     Close();
     return Opened::unusable;
   }
   sqlite3_extended_result_codes(db_, 1);
-  if (sqlite3_db_readonly(db_, "main") == 1) {
+  if (!readOnly && sqlite3_db_readonly(db_, "main") == 1) {
     reason = "the file is read-only";
     Close();
     return Opened::unusable;
   }
   sqlite3_busy_timeout(db_, 2000);  // another copy of the game may be mid-save
+
+  // Before anything is written: a file of another program is set aside untouched.
+  if (Opened shape = CheckShape(reason); shape != Opened::ok) {
+    Close();
+    return shape;
+  }
+  if (readOnly) return Prepare(reason);
 
   auto fail = [&](int code, const std::string& what) {
     reason = what + ": " + sqlite3_errmsg(db_);
@@ -183,6 +224,34 @@ Store::Opened Store::OpenFile(std::string& reason) {
     return result;
   }
   return Prepare(reason);
+}
+
+Store::Opened Store::CheckShape(std::string& reason) {
+  // Ours is empty (new) or holds the one table, with its three columns and nothing more.
+  std::vector<std::string> objects, columns;
+  auto collect = [this](const char* sql, int column, std::vector<std::string>& out) {
+    sqlite3_stmt* stmt = nullptr;
+    int rc = sqlite3_prepare_v2(db_, sql, -1, &stmt, nullptr);
+    if (rc == SQLITE_OK)
+      while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) out.push_back(ColumnText(stmt, column));
+    sqlite3_finalize(stmt);
+    return rc == SQLITE_DONE ? SQLITE_OK : rc;
+  };
+  int rc = collect("SELECT type || ' ' || name FROM sqlite_schema ORDER BY name", 0, objects);
+  if (rc == SQLITE_OK && !objects.empty()) rc = collect("PRAGMA table_info(entries)", 1, columns);
+  if (rc != SQLITE_OK) {
+    reason = std::string("reading its tables: ") + sqlite3_errmsg(db_);
+    return IsDamage(rc) ? Opened::damaged : Opened::unusable;
+  }
+  if (objects.empty()) return Opened::ok;
+  const std::vector<std::string> ours = {"key", "type", "value"};
+  if (objects != std::vector<std::string>{"table entries"} || columns != ours) {
+    std::string found;
+    for (auto& o : objects) found += (found.empty() ? "" : ", ") + o;
+    reason = "not a Velmora store: it holds " + found.substr(0, 200);
+    return Opened::damaged;
+  }
+  return Opened::ok;
 }
 
 Store::Opened Store::Prepare(std::string& reason) {
@@ -230,6 +299,10 @@ void Store::FallBackToMemory(const std::string& reason) {
 void Store::RecoverFromDamage(const std::string& reason) {
   Close();
   reportedUnreadable_.clear();
+  if (readOnly_) {
+    Warn("Saved data at " + path_ + " is damaged (" + reason + "); it is left as it is.");
+    return;
+  }
   if (!persistent()) {
     OpenMemory();
     return;
@@ -298,10 +371,12 @@ std::optional<Store::Value> Store::Decode(sqlite3_stmt* row, int typeColumn, con
       return Value{static_cast<int32_t>(v)};
     problem = "an int that is not a 32-bit integer";
   } else if (type == "float") {
-    // SQLite stores a NaN as NULL.
-    if (storage == SQLITE_NULL) return Value{std::numeric_limits<float>::quiet_NaN()};
-    if (storage == SQLITE_FLOAT) return Value{static_cast<float>(sqlite3_column_double(row, col))};
-    problem = "a float that is not a number";
+    // SQLite stores a NaN as NULL. A value that is not finite is never saved: it is no
+    // setting (a NaN look sensitivity made level 1 unwinnable), so it reads as missing.
+    double v = sqlite3_column_double(row, col);
+    if (storage == SQLITE_FLOAT && std::isfinite(v) && std::fabs(v) <= std::numeric_limits<float>::max())
+      return Value{static_cast<float>(v)};
+    problem = storage == SQLITE_FLOAT || storage == SQLITE_NULL ? "a float that is not finite" : "a float that is not a number";
   } else if (type == "string") {
     if (storage == SQLITE_TEXT) return Value{ColumnText(row, col)};
     problem = "a string that is not text";
@@ -386,6 +461,10 @@ std::string Store::PrintText() {
 // --- writing ---
 
 void Store::Write(const std::string& key, const Value& value) {
+  if (value.index() == 2 && !std::isfinite(std::get<float>(value))) {
+    Warn("Cannot save \"" + key + "\": " + FloatText(std::get<float>(value)) + " is not a finite number.");
+    return;
+  }
   // A save that finds the file damaged lands in the fresh store that replaces it.
   for (int attempt = 0; attempt < 2 && db_; ++attempt) {
     BindText(upsert_, 1, key);

@@ -18,7 +18,10 @@ namespace velmora {
 //
 // The store never throws and never takes the game down with it:
 // - a file that is not a database or is corrupt (found by the check on open, or by any later
-//   statement) is renamed aside to velmora.db.damaged-<UTC time> and a fresh store starts;
+//   statement), and a database that is not ours (other tables, or our table with other
+//   columns), is renamed aside to velmora.db.damaged-<UTC time>, never altered, and a fresh
+//   store starts;
+// - a float that is not finite is never saved, and one found stored reads as missing;
 // - a row whose value cannot be read as its type reads as missing, and other keys stay;
 // - a directory that cannot be written makes it an in-memory store for this run.
 // Each of these writes one warning through the callback given at open.
@@ -32,11 +35,16 @@ class Store {
   };
   using WarningFn = std::function<void(const std::string&)>;
   struct Memory {};  // tag: a store that lives only as long as the object (tests, tools)
+  struct ReadOnly {};  // tag: look, never touch (no folder made, no file written or set aside)
 
   static constexpr const char* FILE_NAME = "velmora.db";
 
-  // Opens (creating the directory and the file if needed) <dir>/velmora.db.
+  // Opens (creating the directory and the file if needed) <dir>/velmora.db. What it creates
+  // is the player's alone: folders 0700, the file 0600.
   explicit Store(const std::string& dir, WarningFn warn = {});
+  // Opens an existing <dir>/velmora.db to read it; a missing, damaged or foreign file gives
+  // an empty store (with a warning for the last two) and is left exactly as it is.
+  Store(ReadOnly, const std::string& dir, WarningFn warn = {});
   // An in-memory store on purpose; nothing is kept, nothing is warned about.
   explicit Store(Memory, WarningFn warn = {});
   ~Store();
@@ -81,7 +89,8 @@ class Store {
   using Value = std::variant<bool, int32_t, float, std::string>;  // index == Type
   enum class Opened { ok, damaged, unusable };
 
-  Opened OpenFile(std::string& reason);
+  Opened OpenFile(std::string& reason, bool readOnly = false);
+  Opened CheckShape(std::string& reason);
   Opened Prepare(std::string& reason);
   void OpenMemory();
   void Close();
@@ -103,6 +112,7 @@ class Store {
   sqlite3_stmt* upsert_ = nullptr;
   sqlite3_stmt* delete_ = nullptr;
   sqlite3_stmt* all_ = nullptr;
+  bool readOnly_ = false;
   std::set<std::string> reportedUnreadable_;  // warn once per key, not on every load
 };
 

@@ -37,6 +37,7 @@ float Slider::normalizedValue() const {
 }
 
 void Slider::SetValue(float v) {
+  if (!std::isfinite(v)) return;  // no handle position, no setting
   v = Constrained(v);
   if (v == value) return;
   value = v;

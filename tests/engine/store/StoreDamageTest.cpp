@@ -193,3 +193,69 @@ TEST_F(StoreTest, ServiceSendsTheStoreWarningsToTheEngineLog) {
   service->store.SaveBool("SfxOn", true);
   EXPECT_TRUE(Store(dir).LoadBool("SfxOn"));
 }
+
+TEST_F(StoreTest, AnotherProgramsDatabaseIsSetAsideUntouched) {
+  struct Case {
+    const char* what;
+    const char* sql;
+  };
+  const Case cases[] = {
+      {"another program's tables", "CREATE TABLE contacts(name TEXT, phone TEXT); INSERT INTO contacts VALUES ('a', '1')"},
+      {"our table beside others", "CREATE TABLE entries(key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, value) "
+                                  "WITHOUT ROWID; CREATE TABLE notes(x)"},
+      {"our table with an extra NOT NULL column",
+       "CREATE TABLE entries(key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, value, owner TEXT NOT NULL)"},
+      {"our table missing a column", "CREATE TABLE entries(key TEXT PRIMARY KEY, value)"},
+      {"a view named like our table", "CREATE TABLE t(x); CREATE VIEW entries AS SELECT x AS key FROM t"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    sqlite3* raw = nullptr;
+    ASSERT_EQ(sqlite3_open(DbPath().c_str(), &raw), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(raw, c.sql, nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(raw);
+    const std::string before = ReadFile(DbPath());
+    warnings.clear();
+    {
+      auto s = Open();
+      ASSERT_EQ(warnings.size(), 1u);
+      EXPECT_TRUE(Contains(warnings[0], "not a Velmora store")) << warnings[0];
+      auto aside = DamagedFiles();
+      ASSERT_EQ(aside.size(), 1u);
+      EXPECT_EQ(ReadFile(aside[0]), before) << "never altered, not even by our table";
+      s->SaveInt("global_score", 3);
+      EXPECT_EQ(s->LoadInt("global_score"), 3) << "saves work in the fresh store";
+    }
+    EXPECT_EQ(Open()->LoadInt("global_score"), 3);
+    EXPECT_EQ(warnings.size(), 1u) << "the fresh store is ours";
+  }
+}
+
+TEST_F(StoreTest, AReadOnlyStoreNeverChangesAnything) {
+  // Nothing there: nothing made.
+  std::string missing = dir + "/none/velmora";
+  EXPECT_EQ(Store(Store::ReadOnly{}, missing).PrintText(), "");
+  EXPECT_FALSE(std::filesystem::exists(dir + "/none"));
+
+  Open()->SaveInt("Difficulty", 2);
+  {
+    Store s(Store::ReadOnly{}, dir, [this](const std::string& w) { warnings.push_back(w); });
+    EXPECT_EQ(s.PrintText(), "Difficulty\tint\t2\n");
+    s.SaveInt("Difficulty", 0);
+    EXPECT_EQ(s.LoadInt("Difficulty"), 2) << "saves are refused";
+  }
+  EXPECT_EQ(Open()->LoadInt("Difficulty"), 2);
+
+  // A damaged file is reported and stays where it is.
+  const std::string junk = RandomBytes(4096, 9);
+  WriteFile(DbPath(), junk);
+  warnings.clear();
+  Store s(Store::ReadOnly{}, dir, [this](const std::string& w) { warnings.push_back(w); });
+  EXPECT_EQ(s.PrintText(), "");
+  ASSERT_EQ(warnings.size(), 1u);
+  EXPECT_TRUE(Contains(warnings[0], "left as it is")) << warnings[0];
+  EXPECT_TRUE(DamagedFiles().empty());
+  EXPECT_EQ(ReadFile(DbPath()), junk);
+}

@@ -1,4 +1,6 @@
 #include <signal.h>
+#include <sqlite3.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -53,8 +55,6 @@ const std::vector<std::pair<std::string, Value>> kCases = {
     {"float negative zero", -0.0f},
     {"float max", std::numeric_limits<float>::max()},
     {"float smallest", std::numeric_limits<float>::denorm_min()},
-    {"float infinity", -std::numeric_limits<float>::infinity()},
-    {"float nan", std::numeric_limits<float>::quiet_NaN()},
     {"string empty", std::string()},
     {"string unicode", std::string("ñandú 日本語 🎯")},
     {"string with nul", std::string("a\0b", 3)},
@@ -190,10 +190,43 @@ TEST(StoreDefaultDir, FollowsXdgDataHomeElseHome) {
     unsetenv("XDG_DATA_HOME");
 }
 
-TEST_F(StoreTest, OpeningCreatesMissingDirectories) {
+TEST_F(StoreTest, OpeningCreatesMissingDirectoriesForThePlayerAlone) {
   std::string nested = dir + "/a/b/velmora";
+  ::umask(022);
   Open(nested)->SaveBool("MusicOn", false);
   EXPECT_TRUE(std::filesystem::exists(nested + "/velmora.db"));
+  namespace fs = std::filesystem;
+  for (const std::string& made : {dir + "/a", dir + "/a/b", nested})
+    EXPECT_EQ(fs::status(made).permissions() & fs::perms::all, fs::perms::owner_all) << made;
+  EXPECT_EQ(fs::status(nested + "/velmora.db").permissions() & fs::perms::all,
+            fs::perms::owner_read | fs::perms::owner_write);
   EXPECT_EQ(Open(nested)->LoadBool("MusicOn", true), false);
   EXPECT_TRUE(warnings.empty());
+}
+
+TEST_F(StoreTest, FloatsThatAreNotFiniteAreNeverSavedAndReadAsMissing) {
+  const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+  auto s = Open();
+  s->SaveFloat("Sensibility", 0.5f);
+  for (float bad : {nan, inf, -inf}) s->SaveFloat("Sensibility", bad);
+  EXPECT_EQ(s->LoadFloat("Sensibility"), 0.5f) << "the last finite value stays";
+  ASSERT_EQ(warnings.size(), 3u);
+  EXPECT_NE(warnings[0].find("\"Sensibility\""), std::string::npos) << warnings[0];
+  s.reset();
+
+  // Written by something else (or an older game): NULL is how SQLite keeps a NaN.
+  sqlite3* raw = nullptr;
+  ASSERT_EQ(sqlite3_open(DbPath().c_str(), &raw), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(raw, "UPDATE entries SET value = NULL WHERE key = 'Sensibility';"
+                              "INSERT INTO entries VALUES ('huge', 'float', 1e300), ('inf', 'float', 9e999)",
+                         nullptr, nullptr, nullptr), SQLITE_OK);
+  sqlite3_close(raw);
+  warnings.clear();
+  s = Open();
+  for (const char* key : {"Sensibility", "huge", "inf"}) {
+    EXPECT_FALSE(s->Exists(key)) << key;
+    EXPECT_EQ(s->LoadFloat(key, 0.125f), 0.125f) << key;
+  }
+  EXPECT_EQ(warnings.size(), 3u) << "one warning a key";
+  EXPECT_NE(warnings[0].find("not finite"), std::string::npos) << warnings[0];
 }
