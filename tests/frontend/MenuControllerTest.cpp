@@ -331,3 +331,21 @@ TEST_F(MenuScene, TheLoadingOverlaySpeaksTheChosenLanguageFromItsFirstFrameOnScr
   }
   EXPECT_EQ(shown, "CARGANDO");
 }
+
+TEST_F(MenuScene, AStoredDifficultyOrLanguageOutOfRangeLeavesTheScenesPictureAndButtons) {
+  store.SaveInt("Difficulty", 7);
+  store.SaveInt("Language", 5);
+  Open();
+  auto* picture = Get<Image>("OptionsPanel/DifficultyImage");
+  EXPECT_EQ(picture->sprite, Sprite::Load("UI/difficulty_medium_en")) << "as the scene has it";
+  EXPECT_TRUE(Get<Button>("OptionsPanel/EnglishButton")->interactable);
+  EXPECT_TRUE(Get<Button>("OptionsPanel/SpanishButton")->interactable);
+  Tap("MainPanel/OptionsButton");
+  Tap("OptionsPanel/NextDifficulty");
+  EXPECT_EQ(store.LoadInt("Difficulty", -1), 1) << "the shown index started at 0; a press saves a valid one";
+  EXPECT_EQ(picture->sprite, Sprite::Load("UI/difficulty_medium_en")) << "no picture for an unknown language";
+  Tap("OptionsPanel/EnglishButton");
+  EXPECT_EQ(picture->sprite, Sprite::Load("UI/difficulty_medium_en"));
+  Tap("OptionsPanel/PreviousDifficulty");
+  EXPECT_EQ(picture->sprite, Sprite::Load("UI/difficulty_easy_en"));
+}
