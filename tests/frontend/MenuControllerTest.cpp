@@ -253,20 +253,20 @@ TEST_F(MenuScene, TheLeaderboardAndAchievementsButtonsOpenTheGamesServicesScreen
   EXPECT_EQ(service->screen(), LocalGamesService::SCREEN::achievements);
 }
 
-// Every label with words, in the menu and in a level's HUD, carries both languages, except
-// those whose wording the game writes itself (the end panel's score lines choose their
+// Every label with words, in the menu and in every built level, carries both languages,
+// except those whose wording the game writes itself (the end panel's score lines choose their
 // language; the health and percentage readouts are numbers).
 TEST_F(MenuScene, EveryLabelWithWordsCarriesItsSpanishToo) {
   store.SaveInt("Language", 1);
   const std::vector<std::string> writtenByTheGame = {"ScoreText", "EnemiesDefeatedText"};
-  for (int scene : {0, 1}) {
-    SCOPED_TRACE(scene);
-    if (scene == 0) {
-      Open();
-    } else {
-      engine.LoadScene(1);
+  Open();
+  for (int scene = 0; scene < static_cast<int>(engine.buildScenes.size()); ++scene) {
+    if (!engine.HasScene(scene)) continue;
+    SCOPED_TRACE(engine.buildScenes[scene]);
+    if (scene > 0) {
+      engine.LoadScene(scene);
       Frames(3);
-      ASSERT_EQ(engine.activeSceneIndex, 1);
+      ASSERT_EQ(engine.activeSceneIndex, scene);
     }
     size_t labels = 0;
     std::vector<Transform*> todo;
