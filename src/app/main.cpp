@@ -5,6 +5,7 @@
 
 #include "app/CommandLine.h"
 #include "app/Game.h"
+#include "app/NavBaker.h"
 #include "engine/anim/AnimatorController.h"
 #include "engine/content/SceneLoader.h"
 #include "engine/platform/ServiceSettings.h"
@@ -35,6 +36,9 @@ int main(int argc, char** argv) {
     ServiceSettings::AddContentCheck();
     Sequence::AddContentCheck();
     auto errors = SceneLoader::CheckAllContent();
+    // Baked navmeshes are judged against scenes that load, so only once the files are sound.
+    if (errors.empty())
+      for (auto& e : NavBaker::Check()) errors.push_back(e);
     for (auto& e : errors) std::fprintf(stderr, "%s\n", e.c_str());
     if (errors.empty()) std::printf("content ok\n");
     return errors.empty() ? 0 : 1;

@@ -167,3 +167,49 @@ TEST_F(ProgramTest, ARunThatCannotMakeWhatWasAskedForExitsWithOneLine) {
   EXPECT_EQ(r.code, 1) << r.out;
   EXPECT_NE(r.out.find("no screenshot was written"), std::string::npos) << r.out;
 }
+
+TEST_F(ProgramTest, BakedNavmeshesAreCheckedAndALevelWithoutACurrentOneStillPlays) {
+  // A copy of the shipped assets, baked by the build; then one obstacle moved a quarter metre.
+  fs::path assets = dir / "assets";
+  fs::copy(fs::path(VELMORA_SOURCE_DIR) / "assets", assets, fs::copy_options::recursive);
+  const std::string env = "VELMORA_ASSETS_DIR=" + assets.string();
+  const std::string level1 = "--headless --level 1 --frames 40 --save-dir " + (dir / "save").string();
+  ASSERT_TRUE(fs::exists(assets / "scenes/01_level1.navmesh")) << "the build bakes every level";
+  ProgramResult r = RunVelmora("--check-content", env);
+  ASSERT_EQ(r.code, 0) << r.out;
+  r = RunVelmora(level1, env);
+  EXPECT_NE(r.out.find("NavMesh loaded baked"), std::string::npos) << r.out;
+
+  bool moved = false;
+  for (const auto& entry : fs::recursive_directory_iterator(assets / "prefabs")) {
+    std::ifstream in(entry.path());
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string obstacle = "{\"type\": \"NavMeshObstacle\"}";
+    size_t at = text.find(obstacle);
+    if (at == std::string::npos) continue;
+    text.replace(at, obstacle.size(), "{\"type\": \"NavMeshObstacle\", \"center\": [0.25, 0, 0]}");
+    std::ofstream(entry.path(), std::ios::trunc) << text;
+    moved = true;
+    break;
+  }
+  ASSERT_TRUE(moved) << "no plain NavMeshObstacle in the prefabs to move";
+  r = RunVelmora("--check-content", env);
+  EXPECT_EQ(r.code, 1) << r.out;
+  EXPECT_NE(r.out.find("scenes/01_level1.navmesh /: baked from other geometry than scenes/01_level1.json"),
+            std::string::npos) << r.out;
+  EXPECT_EQ(r.out.find(dir.string()), std::string::npos) << "no machine path:\n" << r.out;
+  r = RunVelmora(level1, env);
+  EXPECT_EQ(r.code, 0) << r.out;
+  EXPECT_NE(r.out.find("01_level1.navmesh is not used (baked from other geometry); building the mesh instead"),
+            std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("NavMesh built"), std::string::npos) << r.out;
+
+  fs::remove(assets / "scenes/01_level1.navmesh");
+  r = RunVelmora("--check-content", env);
+  EXPECT_EQ(r.code, 1) << r.out;
+  EXPECT_NE(r.out.find("scenes/01_level1.navmesh /: the level's navmesh is not baked"), std::string::npos) << r.out;
+  r = RunVelmora(level1, env);
+  EXPECT_EQ(r.code, 0) << r.out;
+  EXPECT_EQ(r.out.find("01_level1.navmesh is not used"), std::string::npos) << "no file, no warning:\n" << r.out;
+  EXPECT_NE(r.out.find("NavMesh built"), std::string::npos) << r.out;
+}

@@ -119,7 +119,7 @@ Vector3 NavBox::Corner(int i) const {
 
 NavMeshBuilder::Result NavMeshBuilder::Build(const std::vector<NavBox>& floors,
                                              const std::vector<NavBox>& obstacles,
-                                             const NavBuildSettings& s) {
+                                             const NavBuildSettings& s, bool keepData) {
   Result result;
   auto fail = [&result](std::string why) {
     result.error = std::move(why);
@@ -246,6 +246,7 @@ NavMeshBuilder::Result NavMeshBuilder::Build(const std::vector<NavBox>& floors,
   unsigned char* data = nullptr;
   int dataSize = 0;
   if (!dtCreateNavMeshData(&p, &data, &dataSize)) return fail("could not pack the navmesh (too many vertices?)");
+  if (keepData) result.data.assign(data, data + dataSize);  // before Detour links it in place
   NavMeshPtr mesh(dtAllocNavMesh());
   if (!mesh) {
     dtFree(data);

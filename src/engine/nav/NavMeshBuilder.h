@@ -45,12 +45,13 @@ class NavMeshBuilder {
     NavMeshPtr mesh;     // null when the build failed or nothing is walkable
     std::string error;   // why, when mesh is null
     int polygonCount = 0;
+    std::vector<unsigned char> data;  // the Detour tile as built, when asked for (for baking)
   };
 
   // Floors are walkable where their faces are flat enough; obstacles block their whole
   // footprint (plus the agent radius), however low they are.
   static Result Build(const std::vector<NavBox>& floors, const std::vector<NavBox>& obstacles,
-                      const NavBuildSettings& settings);
+                      const NavBuildSettings& settings, bool keepData = false);
 };
 
 }  // namespace velmora

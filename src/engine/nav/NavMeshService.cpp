@@ -8,16 +8,21 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <filesystem>
 #include <fmt/format.h>
 #include <limits>
 #include <type_traits>
 
+#include "engine/content/Resources.h"
 #include "engine/core/Engine.h"
 #include "engine/nav/NavMeshAgent.h"
+#include "engine/nav/NavMeshBake.h"
 #include "engine/nav/NavMeshObstacle.h"
 #include "engine/nav/NavMeshSurface.h"
 
 namespace velmora {
+
+namespace fs = std::filesystem;
 
 static_assert(std::is_same_v<dtPolyRef, unsigned int>, "the service header assumes 32-bit polygon refs");
 
@@ -110,6 +115,9 @@ bool NavMeshService::Build() {
   auto start = Clock::now();
   dirty_ = false;
   ++buildCount_;
+  lastInputHash_ = 0;
+  lastLoadedBaked_ = false;
+  lastBuildData_.clear();
   for (Slot& s : slots_) s.crowdIndex = -1;  // the old crowd goes with the old mesh
   crowd_.reset();
   query_.reset();
@@ -132,12 +140,24 @@ bool NavMeshService::Build() {
     if (anyAgent) engine.log.Warning("NavMesh: no NavMeshSurface is enabled; agents stay where they are");
     return false;
   }
-  NavMeshBuilder::Result built = NavMeshBuilder::Build(floors, blocks, settings);
+  lastInputHash_ = NavMeshBake::InputHash(floors, blocks, settings);
+  NavMeshBuilder::Result built;
+  if (!bakedCandidate_.empty()) {
+    std::string why;
+    built.mesh = NavMeshBake::Load(bakedCandidate_, lastInputHash_, built.polygonCount, why);
+    lastLoadedBaked_ = built.mesh != nullptr;
+    std::error_code ec;
+    if (!built.mesh && fs::exists(bakedCandidate_, ec))
+      engine.log.Warning("NavMesh: " + bakedCandidate_ + " is not used (" + why + "); building the mesh instead");
+    bakedCandidate_.clear();
+  }
+  if (!built.mesh) built = NavMeshBuilder::Build(floors, blocks, settings, keepBuildData);
   if (!built.mesh) {
     engine.log.Error("NavMesh build failed: " + built.error);
     return false;
   }
   mesh_ = std::move(built.mesh);
+  lastBuildData_ = std::move(built.data);
   query_.reset(dtAllocNavMeshQuery());
   crowd_.reset(dtAllocCrowd());
   if (!query_ || dtStatusFailed(query_->init(mesh_.get(), MAX_QUERY_NODES)) || !crowd_ ||
@@ -151,8 +171,8 @@ bool NavMeshService::Build() {
   polygonCount_ = built.polygonCount;
   floors_ = std::move(floors);
   lastBuildMs_ = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-  engine.log.Info(fmt::format("NavMesh built: {} polygons from {} surfaces and {} obstacles", polygonCount_,
-                              floors_.size(), blocks.size()));
+  engine.log.Info(fmt::format("NavMesh {}: {} polygons from {} surfaces and {} obstacles",
+                              lastLoadedBaked_ ? "loaded baked" : "built", polygonCount_, floors_.size(), blocks.size()));
 
   for (Slot& s : slots_)
     if (NavMeshAgent* a = s.owner.get())
@@ -505,7 +525,15 @@ void NavMeshService::ReportSlot(Slot& s) {
 
 // --- the frame ---
 
-void NavMeshService::SceneLoaded() { EnsureBuilt(); }
+void NavMeshService::SceneLoaded() {
+  bakedCandidate_.clear();
+  const int scene = engine.activeSceneIndex;
+  if (useBakedFiles && dirty_ && scene >= 0 && scene < static_cast<int>(engine.buildScenes.size()) &&
+      !engine.buildScenes[static_cast<size_t>(scene)].empty())
+    bakedCandidate_ = (Resources::AssetsDir() / NavMeshBake::FileFor(engine.buildScenes[static_cast<size_t>(scene)])).string();
+  EnsureBuilt();
+  bakedCandidate_.clear();
+}
 
 void NavMeshService::AfterRoutines(float dt) {
   if (!EnsureBuilt()) return;

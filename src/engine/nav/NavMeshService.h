@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/core/EngineService.h"
@@ -41,6 +42,11 @@ class NavMeshService : public EngineService {
   ~NavMeshService() override;
 
   NavBuildSettings settings;  // read at each build
+  // At a scene's load, the mesh is read from the file baked beside the scene when that file
+  // was made from exactly this geometry; otherwise (no file, other geometry) it is built.
+  bool useBakedFiles = true;
+  // Keeps a copy of each built tile (lastBuildData) for the baking tool.
+  bool keepBuildData = false;
 
   // --- the mesh ---
   // Geometry changed: the mesh is rebuilt before it is next used.
@@ -52,6 +58,11 @@ class NavMeshService : public EngineService {
   int polygonCount() const { return polygonCount_; }
   double lastBuildMilliseconds() const { return lastBuildMs_; }
   int buildCount() const { return buildCount_; }
+  // The last mesh came from a baked file rather than a build.
+  bool lastLoadedBaked() const { return lastLoadedBaked_; }
+  // What the last build took in, and (with keepBuildData) the tile it made.
+  uint64_t lastInputHash() const { return lastInputHash_; }
+  const std::vector<unsigned char>& lastBuildData() const { return lastBuildData_; }
 
   // The nearest navmesh point within maxDistance (world units) of position.
   bool SamplePosition(Vector3 position, float maxDistance, Vector3& hit);
@@ -110,7 +121,11 @@ class NavMeshService : public EngineService {
   NavMeshPtr mesh_;
   std::unique_ptr<dtNavMeshQuery, void (*)(dtNavMeshQuery*)> query_;
   std::unique_ptr<dtCrowd, void (*)(dtCrowd*)> crowd_;
+  std::string bakedCandidate_;  // the scene's baked file, tried at the first build after its load
   bool dirty_ = true;
+  bool lastLoadedBaked_ = false;
+  uint64_t lastInputHash_ = 0;
+  std::vector<unsigned char> lastBuildData_;
   int polygonCount_ = 0;
   double lastBuildMs_ = 0;
   int buildCount_ = 0;
