@@ -5,6 +5,7 @@
 #include "bosses/BossHealthController.h"
 #include "bosses/CriticalPoint.h"
 #include "bosses/CriticalPointTargetActivator.h"
+#include "bosses/WeakPointHint.h"
 
 namespace velmora {
 void RegisterBossesComponents() {
@@ -13,5 +14,6 @@ void RegisterBossesComponents() {
   TypeOf<BossHealthController>();
   TypeOf<CriticalPoint>();
   TypeOf<CriticalPointTargetActivator>();
+  TypeOf<WeakPointHint>();
 }
 }  // namespace velmora

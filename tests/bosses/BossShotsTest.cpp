@@ -1,6 +1,8 @@
 // The player's weapon against the boss: its ray reaches the weak points and the body through
 // the same messages the game's shots send.
 #include "BossFixture.h"
+#include "bosses/WeakPointHint.h"
+#include "enemies/DestroyAfterSeconds.h"
 #include "player/ShootingController.h"
 
 using namespace velmora;
@@ -78,6 +80,12 @@ class BossPrefabTest : public BossShotsTest {
 };
 
 TEST_F(BossPrefabTest, AnAttackExposesTheWeakPointsSlowlyAndAStaggerCutsOffTheBlow) {
+  // The words that explain the points, read once: they remove themselves after a second.
+  GameObject* hint = engine.CreateGameObject("Hint");
+  hint->SetActive(false);
+  hint->AddComponent<DestroyAfterSeconds>()->lifespan = 1;
+  group->GetComponent<WeakPointHint>()->hint = hint;
+  Ref<GameObject> hintRef = hint;
   Frame();
   bossObject->SendMessage("StartAttack");
   ASSERT_EQ(points.size(), 4u);
@@ -87,6 +95,7 @@ TEST_F(BossPrefabTest, AnAttackExposesTheWeakPointsSlowlyAndAStaggerCutsOffTheBl
   ASSERT_EQ(boss->state, BOSS_STATE::attacking);
   EXPECT_EQ(gc->speed, 1) << "the ride slows while the points are out";
   EXPECT_FLOAT_EQ(boss->anim->speed, 0.06f);
+  EXPECT_TRUE(hint->activeSelf()) << "the first exposure explains itself";
   const int needed = boss->damageNeededToStagger;
   for (int i = 0; i < needed; ++i) FireAtPoint(i);
   Frame();
@@ -96,6 +105,7 @@ TEST_F(BossPrefabTest, AnAttackExposesTheWeakPointsSlowlyAndAStaggerCutsOffTheBl
   EXPECT_EQ(health->totalHealth, HealthController::MAX_HEALTH) << "the stagger cut the blow off";
   EXPECT_EQ(boss->state, BOSS_STATE::idle);
 
+  EXPECT_FALSE(hintRef) << "read and gone";
   ASSERT_TRUE(RunToExposure());
   ASSERT_TRUE(RunUntil([&] { return boss->state == BOSS_STATE::idle; }, 10)) << "an attack left alone ends";
   EXPECT_EQ(health->totalHealth, HealthController::MAX_HEALTH - 1) << "its blow landed";
