@@ -1,0 +1,106 @@
+// Level 3's boss fight as the game runs it, headless: the boss attacking on its island while
+// the ride circles the basin (compare with BM_CourtyardStopChasingZombies/16), and the load
+// of level 3 from the menu.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <vector>
+
+#include "BenchStats.h"
+#include "HeadlessGame.h"
+#include "bosses/BossController.h"
+#include "engine/nav/NavMeshService.h"
+#include "level/GameController.h"
+#include "player/HealthController.h"
+
+using namespace velmora;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+double Milliseconds(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+
+// Index of the waypoint of that name under the ride's path, or -1.
+int WaypointIndex(const GameController& gc, const char* name) {
+  for (size_t i = 0; i < gc.movementPointsList.size(); ++i)
+    if (gc.movementPointsList[i] && gc.movementPointsList[i]->gameObject->name == name) return static_cast<int>(i);
+  return -1;
+}
+
+}  // namespace
+
+// One frame (1/30 s) of the boss fight: the entrance skipped, the boss out of the flood and
+// fighting, the ride on its loop, a player who cannot be hurt. Counter: the median and 90th
+// percentile frame, and how many attacks began during the run.
+static void BM_BossFightOnTheLoop(benchmark::State& state) {
+  HeadlessGame game;
+  if (!game.LoadMenu() || !game.LoadLevel(3)) {
+    state.SkipWithError(("level 3 did not load: " + game.LastError()).c_str());
+    return;
+  }
+  Engine& e = game.engine();
+  e.Tick(HeadlessGame::DT);
+  GameObject* bossObject = e.Find("Boss");
+  auto* gc = e.FindObjectOfType<GameController>();
+  const int loopStart = gc ? WaypointIndex(*gc, "LoopNorth") : -1;
+  if (!bossObject || loopStart < 0) {
+    state.SkipWithError("level 3 has no boss or no loop");
+    return;
+  }
+  bossObject->SetActive(true);
+  bossObject->transform.SetPosition({0, 0, 66});
+  e.Tick(HeadlessGame::DT);
+  auto* boss = bossObject->GetComponent<BossController>();
+  bossObject->SendMessage("StartAttack");
+  gc->player->transform.SetPosition(gc->movementPointsList[loopStart]->position());
+  gc->movementState = GameController::MOVEMENT_STATE::loop;
+  gc->loopPointBegining = loopStart;
+  gc->destPoint = loopStart + 1;
+  auto* health = gc->player->GetComponent<HealthController>();
+  std::vector<double> frames;
+  int attacks = 0;
+  auto before = boss->state;
+  for (auto _ : state) {
+    if (health) health->isInvulnerable = true;
+    auto start = Clock::now();
+    e.Tick(HeadlessGame::DT);
+    double ms = Milliseconds(Clock::now() - start);
+    state.SetIterationTime(ms / 1000);
+    frames.push_back(ms);
+    if (boss->state == BossController::BOSS_STATE::attacking && before != boss->state) ++attacks;
+    before = boss->state;
+  }
+  state.counters["p50_ms"] = Percentile(frames, 50);
+  state.counters["p90_ms"] = Percentile(frames, 90);
+  state.counters["attacks"] = attacks;
+}
+BENCHMARK(BM_BossFightOnTheLoop)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// Level 3 from the menu: the scene and its prefabs built, every Awake run, the navmesh built.
+static void BM_LoadLevelThree(benchmark::State& state) {
+  HeadlessGame game;
+  if (!game.LoadMenu()) {
+    state.SkipWithError(("the menu did not load: " + game.LastError()).c_str());
+    return;
+  }
+  auto* nav = game.engine().GetService<NavMeshService>();
+  std::vector<double> loads, builds;
+  for (auto _ : state) {
+    auto start = Clock::now();
+    bool loaded = game.LoadLevel(3);
+    double ms = Milliseconds(Clock::now() - start);
+    state.SetIterationTime(ms / 1000);
+    if (!loaded || !nav->hasNavMesh()) {
+      state.SkipWithError(("level 3 did not load: " + game.LastError()).c_str());
+      break;
+    }
+    loads.push_back(ms);
+    builds.push_back(nav->lastBuildMilliseconds());
+    state.PauseTiming();
+    game.LoadMenu();
+    state.ResumeTiming();
+  }
+  state.counters["p50_ms"] = Percentile(loads, 50);
+  state.counters["navmesh_ms"] = Percentile(builds, 50);
+}
+BENCHMARK(BM_LoadLevelThree)->UseManualTime()->Unit(benchmark::kMillisecond);
