@@ -42,13 +42,13 @@
 #include "player/PlayerComponents.h"
 #include "save/SaveComponents.h"
 #include "save/SavedDataManager.h"
+#include "scene/SceneFixture.h"
 
 namespace velmora::test {
 
 using STATE = EnemyBehaviour::ENEMY_STATE;
 using KIND = EnemyBehaviour::TYPE_OF_ENEMY;
 using DIFFICULTY = SavedDataManager::DIFFICULTY;
-using JOURNAL = AudioService::JournalEntry::KIND;
 
 // Records the named messages that a dying enemy sends, with what was already true when each
 // arrived, so tests can check the order of a death's steps.
@@ -86,10 +86,8 @@ struct DeathRecorder : Component {
 // player (tagged "Player", with its health, a kinematic body and the main camera at eye
 // height, looking along +z), the GameController with its ScoreController, and the saved
 // settings (easy, sound effects on, unless a test changes them before the first frame).
-class EnemyFixture : public ::testing::Test {
+class EnemyFixture : public SceneFixture {
  protected:
-  static constexpr float kDt = 1 / 30.f;
-
   EnemyFixture() {
     RegisterRenderComponents();
     RegisterUiComponents();
@@ -103,15 +101,7 @@ class EnemyFixture : public ::testing::Test {
     RegisterEnemiesComponents();
     TypeOf<DeathRecorder>();
 
-    PhysicsService::Install(engine);
-    NavMeshService::Install(engine);
-    AnimationService::Install(engine);
-    audio = AudioService::Install(engine);
-    RenderService::Install(engine);
-    FxService::Install(engine);
-    Vibration::ClearJournal();
-
-    engine.ProvideAs<Store>(&store);
+    InstallEngineServices();
     store.SaveInt("Difficulty", static_cast<int>(DIFFICULTY::easy));
     settings = engine.CreateGameObject("Managers")->AddComponent<SavedDataManager>();
 
@@ -135,7 +125,6 @@ class EnemyFixture : public ::testing::Test {
     gc = controller->AddComponent<GameController>();
     score = controller->AddComponent<ScoreController>();
   }
-  ~EnemyFixture() override { SavedDataManager::dataManagerInstance = nullptr; }
 
   // A copy of an enemy prefab ("zombie", "robot", "mutant") at a world position, facing -z
   // (toward the player at the origin), under `parent` when given.
@@ -156,28 +145,10 @@ class EnemyFixture : public ::testing::Test {
     return w->transform().GetChild(i)->gameObject->GetComponent<EnemyBehaviour>();
   }
 
-  void Frame(int n = 1) {
-    for (int i = 0; i < n; ++i) engine.Tick(kDt);
-  }
-  void RunSeconds(float seconds) { Frame(static_cast<int>(std::lround(seconds / kDt))); }
-  // Runs frames until the condition holds; false if it has not within maxSeconds.
-  bool RunUntil(const std::function<bool()>& done, float maxSeconds = 20) {
-    for (int i = 0; i < static_cast<int>(maxSeconds / kDt); ++i) {
-      if (done()) return true;
-      Frame();
-    }
-    return done();
-  }
-  double Now() const { return engine.time.time; }
-  // One-shots of a clip so far.
-  size_t Played(const char* clip) const { return audio->Count(JOURNAL::oneshot, clip); }
   void Shoot(EnemyBehaviour* e, int damage = 1) { e->gameObject->SendMessage("ReceiveDamage", damage); }
   void Kill(EnemyBehaviour* e) { Shoot(e, e->health); }
   void MovePlayer(Vector3 to) { player->transform.SetPosition(to); }
 
-  Store store{Store::Memory{}};  // outlives the engine
-  Engine engine;
-  AudioService* audio = nullptr;
   SavedDataManager* settings = nullptr;
   GameObject* player = nullptr;
   HealthController* health = nullptr;

@@ -12,6 +12,7 @@
 #include "level/WaypointBehaviour.h"
 #include "level/WaypointEnemy.h"
 #include "player/FirstPersonController.h"
+#include "scene/SceneFixture.h"
 
 namespace velmora::test {
 
@@ -37,10 +38,8 @@ inline float YawOf(Quaternion q) {
 // A level built in code: a player tagged "Player" with its first-person character and a
 // main camera child, a "Path" of waypoints and a GameController riding it. Nothing runs
 // until the first frame, so tests set flags and fields first.
-class RideFixture : public ::testing::Test {
+class RideFixture : public SceneFixture {
  protected:
-  static constexpr float kDt = 1 / 30.f;
-
   RideFixture() {
     player = engine.CreateGameObject("Player");
     player->tag = "Player";
@@ -78,25 +77,11 @@ class RideFixture : public ::testing::Test {
     return gc;
   }
 
-  void Frame(int n = 1) {
-    for (int i = 0; i < n; ++i) engine.Tick(kDt);
-  }
-  void RunSeconds(float seconds) { Frame(static_cast<int>(std::lround(seconds / kDt))); }
-  // Runs frames until the condition holds; false if it has not after maxSeconds.
-  bool RunUntil(const std::function<bool()>& done, float maxSeconds = 30) {
-    for (int i = 0; i < static_cast<int>(maxSeconds / kDt); ++i) {
-      if (done()) return true;
-      Frame();
-    }
-    return done();
-  }
   bool ArrivedAt(int destAfter) {
     return RunUntil([&] { return gc->destPoint == destAfter; });
   }
   Vector3 PlayerPosition() const { return player->transform.position(); }
-  size_t LogCount(const char* line) const { return engine.log.Count(line); }
 
-  Engine engine;
   GameObject* player = nullptr;
   FirstPersonController* fps = nullptr;
   Transform* camera = nullptr;

@@ -14,17 +14,18 @@
 #include "engine/ui/Text.h"
 #include "level/GameController.h"
 #include "player/HealthController.h"
+#include "scene/SceneFixture.h"
 
 using namespace velmora;
+using namespace velmora::test;
 
 namespace {
 
 using MOVE = GameController::MOVEMENT_STATE;
-constexpr float kDt = 1 / 30.f;
 
 // The player with its health, the health HUD (a number, five bars, the flash overlay), a
 // shaking camera and the level's GameController.
-class HealthTest : public ::testing::Test {
+class HealthTest : public SceneFixture {
  protected:
   HealthTest() {
     FxService::Install(engine);
@@ -50,10 +51,6 @@ class HealthTest : public ::testing::Test {
     gc = engine.CreateGameObject("GameController")->AddComponent<GameController>();
   }
 
-  void Frame(int n = 1) {
-    for (int i = 0; i < n; ++i) engine.Tick(kDt);
-  }
-  void RunSeconds(float s) { Frame(static_cast<int>(std::lround(s / kDt))); }
   std::vector<bool> Bars() const {
     std::vector<bool> out;
     for (auto& b : health->healthBars) out.push_back(b->activeSelf());
@@ -69,7 +66,6 @@ class HealthTest : public ::testing::Test {
     return out;
   }
 
-  Engine engine;
   HealthController* health = nullptr;
   CameraShaker* shaker = nullptr;
   Text* text = nullptr;

@@ -11,6 +11,7 @@
 #include "player/FirstPersonController.h"
 #include "player/FixedTouchField.h"
 #include "player/VirtualInputController.h"
+#include "scene/SceneFixture.h"
 
 namespace velmora::test {
 
@@ -27,10 +28,8 @@ inline float PitchOf(Quaternion q) {
 
 // A player with its first-person character, a main camera child and the touch relay, and a
 // touch field that tests press by handing it pointer events, as the UI does.
-class LookFixture : public ::testing::Test {
+class LookFixture : public SceneFixture {
  protected:
-  static constexpr float kDt = 1 / 30.f;
-
   LookFixture() {
     ScriptedInput::Clear();
     InputService::Install(engine);
@@ -47,9 +46,6 @@ class LookFixture : public ::testing::Test {
   }
   ~LookFixture() override { ScriptedInput::Clear(); }
 
-  void Frame(int n = 1) {
-    for (int i = 0; i < n; ++i) engine.Tick(kDt);
-  }
   void Press(int pointerId, Vector2 at) {
     PointerEventData e;
     e.pointerId = pointerId;
@@ -72,7 +68,6 @@ class LookFixture : public ::testing::Test {
     Frame();
   }
 
-  Engine engine;
   GameObject* player = nullptr;
   FirstPersonController* fps = nullptr;
   VirtualInputController* relay = nullptr;

@@ -32,13 +32,13 @@
 #include "player/ShootingController.h"
 #include "save/SaveComponents.h"
 #include "save/SavedDataManager.h"
+#include "scene/SceneFixture.h"
 
 using namespace velmora;
+using namespace velmora::test;
 
 namespace {
 
-constexpr float kDt = 1 / 30.f;
-using JOURNAL = AudioService::JournalEntry::KIND;
 
 // Records the messages a shot hands to its object. It handles them but is no receiver: only
 // a receiver's type on the struck object makes the shot hand anything over.
@@ -67,7 +67,7 @@ ShotRecorder* Shootable(GameObject* go, std::vector<std::string> receivers = {"E
 // The weapon prefab of the game, hung from a main camera at eye height looking along +z,
 // with a HUD made in code: ten ammunition bars, the shoot and reload buttons (the reload one
 // starts out not interactable, as in the level) and the reload button's animator.
-class ShootingTest : public ::testing::Test {
+class ShootingTest : public SceneFixture {
  protected:
   explicit ShootingTest(bool sfxOn = true) {
     RegisterRenderComponents();
@@ -80,7 +80,6 @@ class ShootingTest : public ::testing::Test {
     PhysicsService::Install(engine);
     AnimationService::Install(engine);
     audio = AudioService::Install(engine);
-    engine.ProvideAs<Store>(&store);
     store.SaveBool("SfxOn", sfxOn);
     settings = engine.CreateGameObject("Managers")->AddComponent<SavedDataManager>();
 
@@ -105,12 +104,6 @@ class ShootingTest : public ::testing::Test {
     gun->rechargeButtonAnimator = reloadAnim;
     Frame();
   }
-  ~ShootingTest() override { SavedDataManager::dataManagerInstance = nullptr; }
-
-  void Frame(int n = 1) {
-    for (int i = 0; i < n; ++i) engine.Tick(kDt);
-  }
-  void RunSeconds(float s) { Frame(static_cast<int>(std::lround(s / kDt))); }
   // A tap on the shoot button, then the time to the next tap.
   void TapShoot(float thenWait = 0.3f) {
     gun->Shoot();
@@ -122,7 +115,6 @@ class ShootingTest : public ::testing::Test {
     return n;
   }
   bool NoBullets() const { return gun->rechargeButtonAnimator->GetBool("NoBullets"); }
-  size_t Plays(const char* clip) const { return audio->Count(JOURNAL::play, clip); }
   // A box in the line of fire, `distance` units ahead of the camera.
   GameObject* Target(float distance, const char* name = "Target") {
     GameObject* go = engine.CreateGameObject(name);
@@ -131,9 +123,6 @@ class ShootingTest : public ::testing::Test {
     return go;
   }
 
-  Store store{Store::Memory{}};
-  Engine engine;
-  AudioService* audio = nullptr;
   SavedDataManager* settings = nullptr;
   ShootingController* gun = nullptr;
   Button* shootButton = nullptr;

@@ -7,12 +7,14 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "player/TargetController.h"
+#include "scene/SceneFixture.h"
 
 using namespace velmora;
+using namespace velmora::test;
 
 namespace {
 
-class TargetTest : public ::testing::Test {
+class TargetTest : public SceneFixture {
  protected:
   TargetTest() {
     GameObject* cam = engine.CreateGameObject("Main Camera");
@@ -28,12 +30,8 @@ class TargetTest : public ::testing::Test {
     target = engine.CreateGameObject("WeakPoint", &holder->transform);
     target->transform.localPosition = {1, 0.5f, 6};
   }
-  void Frame(int n = 1) {
-    for (int i = 0; i < n; ++i) engine.Tick(1 / 30.f);
-  }
   Vector2 MarkerOnScreen() const { return rect->GetScreenRect().center(); }
 
-  Engine engine;
   Camera* camera = nullptr;
   RectTransform* rect = nullptr;
   Image* image = nullptr;

@@ -1,0 +1,43 @@
+#pragma once
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+
+#include "app/CommandLine.h"
+#include "app/Game.h"
+#include "engine/input/ScriptedInput.h"
+#include "scene/SceneFixture.h"
+
+namespace velmora::test {
+
+// A scene fixture with the program's services, headless, so the game's scenes load from
+// content as the program loads them. The platform stand-ins keep their state in a scratch
+// folder of this test, removed after it. Tests that link velmora_app use it.
+class GameSceneFixture : public SceneFixture {
+ public:
+  GameSceneFixture() {
+    std::filesystem::remove_all(dir);
+    options.headless = true;
+    options.saveDir = dir.string();
+    RenderService::Install(engine);
+    InstallGameServices(engine, options);
+    audio = engine.GetService<AudioService>();
+  }
+  ~GameSceneFixture() override {
+    ScriptedInput::Clear();
+    std::filesystem::remove_all(dir);
+  }
+
+  // Loads the scene of a build index at once; a failure carries the whole log.
+  ::testing::AssertionResult LoadScene(int buildIndex) {
+    if (engine.LoadSceneImmediately(buildIndex)) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "scene " << buildIndex << " did not load:\n" << LogText();
+  }
+
+  // ctest runs each case as its own process, so the process id tells the folders apart.
+  std::filesystem::path dir = std::filesystem::temp_directory_path() / ("velmora-scene-" + std::to_string(::getpid()));
+  CommandLine options;
+};
+
+}  // namespace velmora::test
