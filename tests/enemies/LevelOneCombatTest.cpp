@@ -18,35 +18,21 @@
 #include "player/HealthController.h"
 #include "player/ShootingController.h"
 #include "save/SavedDataManager.h"
+#include "scene/GameSceneFixture.h"
 
 using namespace velmora;
+using namespace velmora::test;
 
 namespace {
 
-class LevelOneCombat : public ::testing::Test {
+class LevelOneCombat : public GameSceneFixture {
  protected:
-  LevelOneCombat() {
-    RenderService::Install(engine);
-    engine.ProvideAs<Store>(&store);
-    InstallGameServices(engine, CommandLine{});
-    RegisterAllComponents();
-    SceneLoader::Install(engine);
-  }
-  ~LevelOneCombat() override { SavedDataManager::dataManagerInstance = nullptr; }
-
   void Load() {
-    ASSERT_TRUE(engine.LoadSceneImmediately(1)) << [&] {
-      std::string all;
-      for (auto& l : engine.log.lines()) all += l.text + "\n";
-      return all;
-    }();
+    ASSERT_TRUE(LoadScene(1));
     Frame();
     player = engine.FindWithTag("Player");
     health = player->GetComponent<HealthController>();
     gun = engine.FindObjectOfType<ShootingController>();
-  }
-  void Frame(int n = 1) {
-    for (int i = 0; i < n; ++i) engine.Tick(1 / 30.f);
   }
   void Press(const char* path) { engine.Find(path)->GetComponent<Button>()->Press(); }
   int ActiveChildren(const char* path) {
@@ -61,8 +47,6 @@ class LevelOneCombat : public ::testing::Test {
         ->GetComponent<EnemyBehaviour>();
   }
 
-  Store store{Store::Memory{}};
-  Engine engine{EngineOptions{}};
   GameObject* player = nullptr;
   HealthController* health = nullptr;
   ShootingController* gun = nullptr;

@@ -19,44 +19,25 @@
 #include "frontend/PauseController.h"
 #include "player/FirstPersonController.h"
 #include "save/SavedDataManager.h"
+#include "scene/GameSceneFixture.h"
 
 using namespace velmora;
-namespace fs = std::filesystem;
+using namespace velmora::test;
 using KIND = AudioService::JournalEntry::KIND;
 
 namespace {
-constexpr float kDt = 1 / 30.f;
 
-class FrontEndScenes : public ::testing::Test {
+class FrontEndScenes : public GameSceneFixture {
  protected:
-  FrontEndScenes() {
-    fs::remove_all(dir);
-    options.headless = true;
-    options.saveDir = dir.string();
-    RenderService::Install(engine);
-    engine.ProvideAs<Store>(&store);
-    InstallGameServices(engine, options);
-    audio = engine.GetService<AudioService>();
-  }
-  ~FrontEndScenes() override {
-    SavedDataManager::dataManagerInstance = nullptr;
-    ScriptedInput::Clear();
-    fs::remove_all(dir);
-  }
-
   // The program's road into a level: the menu with its managers, then the level.
   void Boot(int level) {
-    ASSERT_TRUE(engine.LoadSceneImmediately(0)) << LastLine();
-    Frames(2);
+    ASSERT_TRUE(LoadScene(0));
+    Frame(2);
     if (level == 0) return;
     engine.LoadScene(level);
-    Frames(3);
+    Frame(3);
     ASSERT_EQ(engine.activeSceneIndex, level);
   }
-  void Frames(int n) {
-    for (int i = 0; i < n; ++i) engine.Tick(kDt);
-  }
-  std::string LastLine() const { return engine.log.lines().empty() ? "" : engine.log.lines().back().text; }
   Vector2 CentreOf(const char* path) {
     GameObject* go = engine.Find(path);
     EXPECT_NE(go, nullptr) << path;
@@ -65,17 +46,12 @@ class FrontEndScenes : public ::testing::Test {
   // A finger's tap, and the two frames it takes to land.
   void Tap(const char* path) {
     ScriptedInput::Tap(0, CentreOf(path));
-    Frames(2);
+    Frame(2);
   }
   void NoErrors() {
     for (auto& line : engine.log.lines()) EXPECT_NE(line.level, Log::Level::Error) << line.text;
   }
 
-  fs::path dir = fs::temp_directory_path() / ("velmora-frontend-" + std::to_string(::getpid()));
-  CommandLine options;
-  Store store{Store::Memory{}};
-  Engine engine;
-  AudioService* audio = nullptr;
 };
 }  // namespace
 
@@ -86,7 +62,7 @@ TEST_F(FrontEndScenes, TheMenuAndTheLevelEachPlayTheirMusicOnlyWithMusicOn) {
     Boot(0);
     EXPECT_EQ(audio->Count(KIND::play, "Music/menu_theme"), musicOn ? 1u : 0u);
     engine.LoadScene(1);
-    Frames(3);
+    Frame(3);
     EXPECT_EQ(audio->Count(KIND::play, "Music/level_theme"), musicOn ? 1u : 0u);
     EXPECT_EQ(audio->Count(KIND::stop, "Music/menu_theme"), musicOn ? 1u : 0u) << "the menu's music ends with its scene";
     size_t musicPlays = audio->Count(KIND::play, "Music/menu_theme") + audio->Count(KIND::play, "Music/level_theme");
@@ -94,7 +70,7 @@ TEST_F(FrontEndScenes, TheMenuAndTheLevelEachPlayTheirMusicOnlyWithMusicOn) {
     NoErrors();
     // Back to an empty world for the next case.
     for (GameObject* root : std::vector<GameObject*>(engine.roots())) engine.Destroy(root);
-    Frames(1);
+    Frame(1);
     SavedDataManager::dataManagerInstance = nullptr;
     audio->journal.clear();
   }
@@ -121,7 +97,7 @@ TEST_F(FrontEndScenes, LevelOnePausesFromTheHudSetsTheLookOnThePanelAndResumes) 
   // Press at the slider's right end: the largest sensitivity.
   Rect track = engine.Find("/HUD/PausePanel/Card/SensibilitySlider")->GetComponent<RectTransform>()->GetScreenRect();
   ScriptedInput::Tap(0, {track.x + track.width - 1, track.y + track.height / 2});
-  Frames(2);
+  Frame(2);
   EXPECT_NEAR(slider->value, 1.0f, 0.01f);
   EXPECT_NEAR(store.LoadFloat("Sensibility"), slider->value, 1e-6f);
   EXPECT_FLOAT_EQ(fps->m_MouseLook.XSensitivity, slider->value);
@@ -130,7 +106,7 @@ TEST_F(FrontEndScenes, LevelOnePausesFromTheHudSetsTheLookOnThePanelAndResumes) 
   EXPECT_EQ(engine.time.time, frozenAt);
 
   Tap("/HUD/PausePanel/Card/ResumeButton");
-  Frames(1);
+  Frame(1);
   EXPECT_EQ(engine.time.timeScale, 1);
   EXPECT_FALSE(panel->activeSelf());
   EXPECT_GT(engine.time.time, frozenAt);
@@ -139,7 +115,7 @@ TEST_F(FrontEndScenes, LevelOnePausesFromTheHudSetsTheLookOnThePanelAndResumes) 
   Tap("/HUD/PauseButton");
   ASSERT_EQ(engine.time.timeScale, 0);
   Tap("/HUD/PausePanel/Card/MenuButton");
-  for (int i = 0; i < 30 && engine.activeSceneIndex != 0; ++i) Frames(1);
+  for (int i = 0; i < 30 && engine.activeSceneIndex != 0; ++i) Frame(1);
   EXPECT_EQ(engine.activeSceneIndex, 0);
   EXPECT_EQ(engine.time.timeScale, 1);
   NoErrors();
@@ -150,7 +126,7 @@ TEST_F(FrontEndScenes, ALevelLeftWhilePausedOtherThanByTheMenuButtonStartsTheNex
   Tap("/HUD/PauseButton");
   ASSERT_EQ(engine.time.timeScale, 0);
   engine.LoadScene(1);  // a retry, say, that leaves the clock frozen
-  Frames(2);
+  Frame(2);
   EXPECT_EQ(engine.time.timeScale, 1);
   EXPECT_FALSE(engine.Find("/HUD/PausePanel")->activeSelf());
 }
@@ -159,11 +135,11 @@ TEST_F(FrontEndScenes, ADesktopPlayerPausesAndResumesWithTheKey) {
   Boot(1);
   for (KeyCode key : {KeyCode::P, KeyCode::Escape}) {
     ScriptedInput::PressKey(key);
-    Frames(2);
+    Frame(2);
     EXPECT_EQ(engine.time.timeScale, 0) << static_cast<int>(key);
     EXPECT_TRUE(engine.Find("/HUD/PausePanel")->activeSelf());
     ScriptedInput::PressKey(key);
-    Frames(2);
+    Frame(2);
     EXPECT_EQ(engine.time.timeScale, 1) << "the same key resumes";
     EXPECT_FALSE(engine.Find("/HUD/PausePanel")->activeSelf());
   }

@@ -5,13 +5,14 @@
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorController.h"
 #include "frontend/LevelLoader.h"
+#include "scene/SceneFixture.h"
 
 using namespace velmora;
+using namespace velmora::test;
 
 namespace {
-constexpr float kDt = 1 / 30.f;
 
-class LevelLoaderTest : public ::testing::Test {
+class LevelLoaderTest : public SceneFixture {
  protected:
   void SetUp() override {
     AnimationService::Install(engine);
@@ -22,7 +23,7 @@ class LevelLoaderTest : public ::testing::Test {
       return true;
     };
     ASSERT_TRUE(engine.LoadSceneImmediately(0));
-    engine.Tick(kDt);
+    Frame();
     ASSERT_NE(LevelLoader::instance, nullptr);
     loader = LevelLoader::instance;
   }
@@ -43,7 +44,6 @@ class LevelLoaderTest : public ::testing::Test {
   float SpinnerAngle() { return loader->loadingSprite->transform.rotation().eulerAngles().z; }
   Animator* anim() { return loader->GetComponent<Animator>(); }
 
-  Engine engine;
   LevelLoader* loader = nullptr;
 };
 }  // namespace
@@ -51,14 +51,14 @@ class LevelLoaderTest : public ::testing::Test {
 TEST_F(LevelLoaderTest, OverlayShowsWhileLoadingAndHidesWhenDone) {
   loader->LoadLevel(1);
   EXPECT_NE(engine.Find("MenuMarker"), nullptr);
-  engine.Tick(kDt);  // the new scene replaces the old at the end of this frame
+  Frame();  // the new scene replaces the old at the end of this frame
   EXPECT_NE(engine.Find("LevelMarker"), nullptr);
   EXPECT_TRUE(anim()->IsInState("shown"));
   // It spins in the frame of the call and in the frame the scene is replaced, before the
   // routine sees the load done.
   EXPECT_NEAR(SpinnerAngle(), 2 * 90 * kDt, 1e-3f);
-  engine.Tick(kDt);  // the routine sees done and fires "hide"
-  engine.Tick(kDt);
+  Frame();  // the routine sees done and fires "hide"
+  Frame();
   EXPECT_TRUE(anim()->IsInState("hidden"));
   EXPECT_NEAR(SpinnerAngle(), 2 * 90 * kDt, 1e-3f) << "no spin after the load";
   EXPECT_EQ(LevelLoader::instance, loader) << "the loader survives the change";
@@ -66,34 +66,34 @@ TEST_F(LevelLoaderTest, OverlayShowsWhileLoadingAndHidesWhenDone) {
 
 TEST_F(LevelLoaderTest, SpinContinuesFromTheLastLoadAndStopsWhenPaused) {
   loader->LoadLevel(1);
-  for (int i = 0; i < 3; ++i) engine.Tick(kDt);
+  Frame(3);
   float afterFirst = SpinnerAngle();
   engine.time.timeScale = 0;
-  engine.Tick(kDt);
+  Frame();
   loader->LoadLevel(1);
-  for (int i = 0; i < 3; ++i) engine.Tick(kDt);
+  Frame(3);
   EXPECT_NEAR(SpinnerAngle(), afterFirst, 1e-3f) << "scaled frame time is zero when paused";
   EXPECT_EQ(engine.sceneLoads, 3) << "the load still goes ahead";
   engine.time.timeScale = 1;
-  engine.Tick(kDt);
+  Frame();
   loader->LoadLevel(1);
-  for (int i = 0; i < 3; ++i) engine.Tick(kDt);
+  Frame(3);
   EXPECT_NEAR(SpinnerAngle(), afterFirst + 2 * 90 * kDt, 1e-3f) << "continues from where it stopped";
 }
 
 TEST_F(LevelLoaderTest, LoadDoneAtOnceShowsAndHidesInOneFrameWithoutSpinning) {
   loader->LoadLevel(9);  // no such scene: the engine reports the load done at once
   EXPECT_NEAR(SpinnerAngle(), 0, 1e-3f);
-  for (int i = 0; i < 3; ++i) engine.Tick(kDt);
+  Frame(3);
   EXPECT_TRUE(anim()->IsInState("hidden"));
   EXPECT_NE(engine.Find("MenuMarker"), nullptr) << "the current scene stays";
 }
 
 TEST_F(LevelLoaderTest, ReturningToTheMenuBringsACopyThatDestroysItself) {
   loader->LoadLevel(1);
-  for (int i = 0; i < 3; ++i) engine.Tick(kDt);
+  Frame(3);
   loader->LoadLevel(0);
-  for (int i = 0; i < 3; ++i) engine.Tick(kDt);
+  Frame(3);
   EXPECT_NE(engine.Find("MenuMarker"), nullptr);
   EXPECT_EQ(LevelLoader::instance, loader);
   EXPECT_EQ(engine.FindObjectsOfType<LevelLoader>().size(), 1u);

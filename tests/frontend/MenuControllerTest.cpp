@@ -22,40 +22,22 @@
 #include "frontend/MenuController.h"
 #include "frontend/TextTranslation.h"
 #include "save/SavedDataManager.h"
+#include "scene/GameSceneFixture.h"
 
 using namespace velmora;
-namespace fs = std::filesystem;
+using namespace velmora::test;
 using KIND = AudioService::JournalEntry::KIND;
 
 namespace {
-constexpr float kDt = 1 / 30.f;
 constexpr const char* kMenuMusic = "Music/menu_theme";
 constexpr const char* kPanelSound = "SFX/click";
 const char* const kPanels[] = {"MainPanel", "LevelsPanel", "OptionsPanel", "AboutPanel"};
 
-class MenuScene : public ::testing::Test {
+class MenuScene : public GameSceneFixture {
  protected:
-  MenuScene() {
-    fs::remove_all(dir);
-    options.headless = true;
-    options.saveDir = dir.string();
-    RenderService::Install(engine);
-    engine.ProvideAs<Store>(&store);
-    InstallGameServices(engine, options);
-    audio = engine.GetService<AudioService>();
-  }
-  ~MenuScene() override {
-    SavedDataManager::dataManagerInstance = nullptr;
-    ScriptedInput::Clear();
-    fs::remove_all(dir);
-  }
-
   void Open() {
-    ASSERT_TRUE(engine.LoadSceneImmediately(0)) << (engine.log.lines().empty() ? "" : engine.log.lines().back().text);
-    Frames(2);
-  }
-  void Frames(int n) {
-    for (int i = 0; i < n; ++i) engine.Tick(kDt);
+    ASSERT_TRUE(LoadScene(0));
+    Frame(2);
   }
   GameObject* At(const std::string& path) {
     GameObject* go = engine.Find("/MenuCanvas/" + path);
@@ -72,7 +54,7 @@ class MenuScene : public ::testing::Test {
     GameObject* go = At(path);
     ASSERT_TRUE(go && go->activeInHierarchy()) << path << " is not on screen";
     ScriptedInput::Tap(0, go->GetComponent<RectTransform>()->GetScreenRect().center());
-    Frames(2);
+    Frame(2);
   }
   std::vector<std::string> ShownPanels() {
     std::vector<std::string> shown;
@@ -82,11 +64,6 @@ class MenuScene : public ::testing::Test {
   }
   std::string Label(const std::string& path) { return Get<Text>(path)->text; }
 
-  fs::path dir = fs::temp_directory_path() / ("velmora-menu-scene-" + std::to_string(::getpid()));
-  CommandLine options;
-  Store store{Store::Memory{}};
-  Engine engine;
-  AudioService* audio = nullptr;
 };
 }  // namespace
 
@@ -94,7 +71,7 @@ TEST_F(MenuScene, TheFirstRunShowsTheMainPanelWithEveryLockableLevelLockedAndSto
   Open();
   EXPECT_EQ(ShownPanels(), std::vector<std::string>{"MainPanel"});
   EXPECT_LT(At("MainPanel")->transform.localScale.x, 1.0f) << "the panel swells into place";
-  Frames(15);
+  Frame(15);
   EXPECT_FLOAT_EQ(At("MainPanel")->transform.localScale.x, 1.0f);
   for (int i = 0; i < 4; ++i) {
     std::string key = "unlocked_level" + std::to_string(i);
@@ -130,7 +107,7 @@ TEST_F(MenuScene, ALevelCardIsPressableOnlyWhenItsLevelIsUnlockedAndItsSceneIsBu
     EXPECT_FALSE(Get<Button>("LevelsPanel/Cards/Level4Button")->interactable) << "unlocked but never built";
     EXPECT_FALSE(Get<Button>("LevelsPanel/Cards/Level3Button")->interactable) << "built or not, still locked";
     for (GameObject* root : std::vector<GameObject*>(engine.roots())) engine.Destroy(root);
-    Frames(1);
+    Frame(1);
     SavedDataManager::dataManagerInstance = nullptr;
   }
 }
@@ -202,7 +179,7 @@ TEST_F(MenuScene, TheMusicToggleStopsTheMenuMusicAtOnceAndTurnedOnRestartsItFrom
   EXPECT_EQ(audio->Count(KIND::play, kMenuMusic), 1u);
   EXPECT_TRUE(marker->enabled()) << "the off marker shows";
 
-  Frames(10);
+  Frame(10);
   Tap("OptionsPanel/MusicToggle");
   EXPECT_TRUE(store.LoadBool("MusicOn", false));
   ASSERT_EQ(audio->Count(KIND::play, kMenuMusic), 2u);
@@ -233,7 +210,7 @@ TEST_F(MenuScene, TheSensitivitySliderShowsTheSavedValueAndSavesADrag) {
   EXPECT_EQ(Label("OptionsPanel/SensibilityValue"), "50%");
   Rect track = At("OptionsPanel/SensibilitySlider")->GetComponent<RectTransform>()->GetScreenRect();
   ScriptedInput::Tap(0, {track.x + 1, track.y + track.height / 2});
-  Frames(2);
+  Frame(2);
   float value = Get<Slider>("OptionsPanel/SensibilitySlider")->value;
   EXPECT_LT(value, 0.05f);
   EXPECT_FLOAT_EQ(store.LoadFloat("Sensibility"), value);
@@ -245,11 +222,11 @@ TEST_F(MenuScene, TheLeaderboardAndAchievementsButtonsOpenTheGamesServicesScreen
   auto* service = engine.GetService<LocalGamesService>();
   ASSERT_NE(service, nullptr);
   Tap("MainPanel/LeaderboardButton");
-  Frames(1);
+  Frame(1);
   EXPECT_EQ(service->screen(), LocalGamesService::SCREEN::leaderboard);
   service->CloseScreen();
   Tap("MainPanel/AchievementsButton");
-  Frames(1);
+  Frame(1);
   EXPECT_EQ(service->screen(), LocalGamesService::SCREEN::achievements);
 }
 
@@ -265,7 +242,7 @@ TEST_F(MenuScene, EveryLabelWithWordsCarriesItsSpanishToo) {
     SCOPED_TRACE(engine.buildScenes[scene]);
     if (scene > 0) {
       engine.LoadScene(scene);
-      Frames(3);
+      Frame(3);
       ASSERT_EQ(engine.activeSceneIndex, scene);
     }
     size_t labels = 0;
@@ -290,12 +267,12 @@ TEST_F(MenuScene, EveryLabelWithWordsCarriesItsSpanishToo) {
 TEST_F(MenuScene, ASensitivityChosenInALevelsPauseIsWhatTheMenuShowsOnTheWayBack) {
   Open();
   engine.LoadScene(1);
-  Frames(3);
+  Frame(3);
   ASSERT_EQ(engine.activeSceneIndex, 1);
   auto tapAt = [&](const char* path, float across) {
     Rect r = engine.Find(path)->GetComponent<RectTransform>()->GetScreenRect();
     ScriptedInput::Tap(0, {r.x + r.width * across, r.y + r.height / 2});
-    Frames(2);
+    Frame(2);
   };
   tapAt("/HUD/PauseButton", 0.5f);
   ASSERT_EQ(engine.time.timeScale, 0);
@@ -303,9 +280,9 @@ TEST_F(MenuScene, ASensitivityChosenInALevelsPauseIsWhatTheMenuShowsOnTheWayBack
   float chosen = store.LoadFloat("Sensibility");
   EXPECT_GT(chosen, 0.6f);
   tapAt("/HUD/PausePanel/Card/MenuButton", 0.5f);
-  for (int i = 0; i < 30 && engine.activeSceneIndex != 0; ++i) Frames(1);
+  for (int i = 0; i < 30 && engine.activeSceneIndex != 0; ++i) Frame(1);
   ASSERT_EQ(engine.activeSceneIndex, 0);
-  Frames(2);
+  Frame(2);
   EXPECT_EQ(engine.time.timeScale, 1);
   EXPECT_FLOAT_EQ(Get<Slider>("OptionsPanel/SensibilitySlider")->value, chosen);
   Tap("MainPanel/OptionsButton");
@@ -318,7 +295,7 @@ TEST_F(MenuScene, TheLoadingOverlaySpeaksTheChosenLanguageFromItsFirstFrameOnScr
   GameObject* overlay = engine.Find("/Managers/Overlay");
   engine.Tick(kDt);
   EXPECT_FALSE(overlay->activeSelf()) << "hidden within the menu's first frame";
-  Frames(1);
+  Frame(1);
   Tap("MainPanel/OptionsButton");
   Tap("OptionsPanel/SpanishButton");  // chosen after the overlay's label first translated
   Tap("OptionsPanel/BackButton");
@@ -327,7 +304,7 @@ TEST_F(MenuScene, TheLoadingOverlaySpeaksTheChosenLanguageFromItsFirstFrameOnScr
   std::string shown;
   for (int i = 0; i < 60 && shown.empty(); ++i) {
     if (overlay->activeInHierarchy()) shown = engine.Find("/Managers/Overlay/Label")->GetComponent<Text>()->text;
-    if (shown.empty()) Frames(1);
+    if (shown.empty()) Frame(1);
   }
   EXPECT_EQ(shown, "CARGANDO");
 }

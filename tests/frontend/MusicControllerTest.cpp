@@ -8,25 +8,22 @@
 #include "engine/store/Store.h"
 #include "frontend/MusicController.h"
 #include "save/SavedDataManager.h"
+#include "scene/SceneFixture.h"
 
 using namespace velmora;
+using namespace velmora::test;
 using KIND = AudioService::JournalEntry::KIND;
 
 namespace {
-constexpr float kDt = 1 / 30.f;
 constexpr const char* kSceneMusic = "Music/level_theme";
 constexpr const char* kBossMusic = "Music/boss_theme";
 
 // Whoever runs StopBossMusic: the routine lives on the caller (a boss controller).
 struct BossStandIn : Component {};
 
-class MusicTest : public ::testing::Test {
+class MusicTest : public SceneFixture {
  protected:
-  MusicTest() {
-    engine.ProvideAs<Store>(&store);
-    audio = AudioService::Install(engine);
-  }
-  ~MusicTest() override { SavedDataManager::dataManagerInstance = nullptr; }
+  MusicTest() { audio = AudioService::Install(engine); }
 
   // The scene's music object as content makes it: a looping source that waits to be told.
   void Build(bool musicOn, bool ignoreMusicOnStart = false) {
@@ -47,15 +44,8 @@ class MusicTest : public ::testing::Test {
     ASSERT_TRUE(music->gameplayMusic && music->bossMusic);
     engine.Tick(kDt);
   }
-  void Frames(float seconds) {
-    for (int i = 0; i < static_cast<int>(seconds / kDt + 0.5f); ++i) engine.Tick(kDt);
-  }
   const AudioClip* Playing() const { return source->isPlaying() ? source->clip : nullptr; }
-  size_t Plays() const { return audio->Count(KIND::play); }
 
-  Store store{Store::Memory{}};
-  Engine engine;
-  AudioService* audio = nullptr;
   SavedDataManager* settings = nullptr;
   AudioSource* source = nullptr;
   MusicController* music = nullptr;
@@ -137,7 +127,7 @@ TEST_F(MusicTest, WithMusicOffABossFightAndItsEndStaySilent) {
   music->StartBossMusic();
   BossStandIn* boss = engine.CreateGameObject("Boss")->AddComponent<BossStandIn>();
   boss->StartRoutine(music->StopBossMusic());
-  Frames(3);
+  RunSeconds(3);
   EXPECT_EQ(Plays(), 0u);
   EXPECT_FALSE(source->isPlaying());
   EXPECT_LE(source->volume, 0.0f) << "the silent source was still faded down";
@@ -145,7 +135,7 @@ TEST_F(MusicTest, WithMusicOffABossFightAndItsEndStaySilent) {
 
 TEST_F(MusicTest, TheMenuToggleStopsTheMusicAndTurnedOnRestartsItFromTheBeginningAtOnce) {
   Build(true);
-  Frames(1);
+  RunSeconds(1);
   settings->SaveMusicValue(false);
   music->StartGameplayMusic(false);
   EXPECT_EQ(Playing(), nullptr);
@@ -163,8 +153,8 @@ TEST_F(MusicTest, ABossThatOutlivesTheMusicEndsItsRoutineQuietly) {
   music->StartBossMusic();
   BossStandIn* boss = engine.CreateGameObject("Boss")->AddComponent<BossStandIn>();
   boss->StartRoutine(music->StopBossMusic());
-  Frames(0.5f);
+  RunSeconds(0.5f);
   engine.Destroy(music->gameObject);
-  Frames(2);  // past the 1.5 s wait, on the boss
+  RunSeconds(2);  // past the 1.5 s wait, on the boss
   EXPECT_EQ(audio->Count(KIND::play, kSceneMusic), 1u) << "nothing restarted";
 }

@@ -13,18 +13,17 @@
 #include "player/FirstPersonController.h"
 #include "player/PlayerComponents.h"
 #include "save/SavedDataManager.h"
+#include "scene/SceneFixture.h"
 
 using namespace velmora;
+using namespace velmora::test;
 
 namespace {
-constexpr float kDt = 1 / 30.f;
 
 // A level's pause as content wires it: a hidden panel holding the slider, whose changes
 // call SetNewSensibility, and the player's look.
-class PauseTest : public ::testing::Test {
+class PauseTest : public SceneFixture {
  protected:
-  PauseTest() { engine.ProvideAs<Store>(&store); }
-  ~PauseTest() override { SavedDataManager::dataManagerInstance = nullptr; }
 
   void Build(bool withSettings = true) {
     if (withSettings) settings = engine.CreateGameObject("Managers")->AddComponent<SavedDataManager>();
@@ -44,8 +43,6 @@ class PauseTest : public ::testing::Test {
   }
   bool PanelShown() const { return pause->pausePanel->activeSelf(); }
 
-  Store store{Store::Memory{}};
-  Engine engine;
   SavedDataManager* settings = nullptr;
   MouseLook* look = nullptr;
   Slider* slider = nullptr;
@@ -55,21 +52,21 @@ class PauseTest : public ::testing::Test {
 
 TEST_F(PauseTest, PauseFreezesTimeAndShowsThePanelAndPressingAgainUndoesBoth) {
   Build();
-  engine.Tick(kDt);
+  Frame();
   ASSERT_FALSE(PanelShown());
 
   pause->DoPause();
   EXPECT_EQ(engine.time.timeScale, 0);
   EXPECT_TRUE(PanelShown());
   double frozenAt = engine.time.time;
-  for (int i = 0; i < 5; ++i) engine.Tick(kDt);
+  Frame(5);
   EXPECT_EQ(engine.time.time, frozenAt) << "game time stands while paused";
   EXPECT_GT(engine.time.unscaledTime, frozenAt) << "real time goes on";
 
   pause->DoPause();
   EXPECT_EQ(engine.time.timeScale, 1);
   EXPECT_FALSE(PanelShown());
-  engine.Tick(kDt);
+  Frame();
   EXPECT_GT(engine.time.time, frozenAt);
 }
 
@@ -79,18 +76,18 @@ TEST_F(PauseTest, ALevelStartsRunningAndItsSliderShowsTheSavedSensitivity) {
     SCOPED_TRACE(arrivingScale);
     engine.time.timeScale = arrivingScale;  // a scene left frozen, or slowed
     Build();
-    engine.Tick(kDt);
+    Frame();
     EXPECT_EQ(engine.time.timeScale, 1);
     EXPECT_FLOAT_EQ(slider->value, 0.4f);
     EXPECT_FALSE(PanelShown());
     for (GameObject* root : std::vector<GameObject*>(engine.roots())) engine.Destroy(root);
-    engine.Tick(kDt);
+    Frame();
   }
 }
 
 TEST_F(PauseTest, MovingTheSliderWhilePausedSavesItAndTurnsTheLookAtOnce) {
   Build();
-  engine.Tick(kDt);
+  Frame();
   pause->DoPause();
   slider->SetValue(0.6f);  // what a drag on the slider does
   EXPECT_FLOAT_EQ(store.LoadFloat("Sensibility"), 0.6f) << "in the store before the next frame";
@@ -102,7 +99,7 @@ TEST_F(PauseTest, MovingTheSliderWhilePausedSavesItAndTurnsTheLookAtOnce) {
 
 TEST_F(PauseTest, WithoutTheMenusSettingsThePauseAndTheLookStillWork) {
   Build(/*withSettings=*/false);
-  engine.Tick(kDt);
+  Frame();
   EXPECT_FLOAT_EQ(slider->value, 0.125f) << "the slider keeps its own value";
   pause->DoPause();
   EXPECT_EQ(engine.time.timeScale, 0);

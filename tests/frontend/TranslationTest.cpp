@@ -9,17 +9,17 @@
 #include "engine/ui/Text.h"
 #include "frontend/ImageTranslation.h"
 #include "frontend/TextTranslation.h"
+#include "scene/SceneFixture.h"
 
 using namespace velmora;
+using namespace velmora::test;
 
 namespace {
-constexpr float kDt = 1 / 30.f;
 constexpr int kEnglish = 0, kSpanish = 1;
 
-class TranslationTest : public ::testing::Test {
+class TranslationTest : public SceneFixture {
  protected:
   TranslationTest() {
-    engine.ProvideAs<Store>(&store);
     english = Sprite::Load("UI/difficulty_easy_en");
     spanish = Sprite::Load("UI/difficulty_easy_es");
   }
@@ -47,8 +47,6 @@ class TranslationTest : public ::testing::Test {
     panel->SetActive(true);
   }
 
-  Store store{Store::Memory{}};
-  Engine engine;
   Sprite english, spanish;
   Text* label = nullptr;
   Image* image = nullptr;
@@ -69,7 +67,7 @@ TEST_F(TranslationTest, TheFirstFrameShowsTheStoredLanguageAndAnUnknownOneLeaves
     if (c.language >= 0) store.SaveInt("Language", c.language);
     GameObject* panel = Panel(true);
     EXPECT_EQ(label->text, "as drawn") << "the enabling at creation comes before the label is fetched";
-    engine.Tick(kDt);
+    Frame();
     EXPECT_EQ(label->text, c.text);
     if (c.untouchedPicture) {
       EXPECT_FALSE(image->sprite);
@@ -77,7 +75,7 @@ TEST_F(TranslationTest, TheFirstFrameShowsTheStoredLanguageAndAnUnknownOneLeaves
       EXPECT_EQ(image->sprite, c.spanishPicture ? spanish : english);
     }
     engine.Destroy(panel);
-    engine.Tick(kDt);
+    Frame();
   }
 }
 
@@ -88,18 +86,18 @@ TEST_F(TranslationTest, AnOpenPanelKeepsItsLanguageUntilItIsOpenedAgainAndAHidde
   Image* openImage = image;
   GameObject* hidden = Panel(false);
   Text* hiddenLabel = label;
-  engine.Tick(kDt);
+  Frame();
   ASSERT_EQ(openLabel->text, "OPTIONS");
 
   store.SaveInt("Language", kSpanish);
-  engine.Tick(kDt);
+  Frame();
   EXPECT_EQ(openLabel->text, "OPTIONS") << "nothing re-reads the language of an open panel";
   EXPECT_EQ(openImage->sprite, english);
   openImage->gameObject->GetComponent<ImageTranslation>()->Translate();  // what the menu does for pictures
   EXPECT_EQ(openImage->sprite, spanish);
 
   hidden->SetActive(true);  // first opening: its first frame translates
-  engine.Tick(kDt);
+  Frame();
   EXPECT_EQ(hiddenLabel->text, "OPCIONES");
   Reopen(open);
   EXPECT_EQ(openLabel->text, "OPCIONES") << "at once, on enabling";
@@ -115,7 +113,7 @@ TEST_F(TranslationTest, WithoutALabelOrAnImageTranslatingDoesNothing) {
   GameObject* go = engine.CreateGameObject("Bare");
   auto* t = go->AddComponent<TextTranslation>();
   auto* i = go->AddComponent<ImageTranslation>();
-  engine.Tick(kDt);
+  Frame();
   t->Translate();
   i->Translate();
   go->SetActive(false);

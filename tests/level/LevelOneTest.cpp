@@ -16,13 +16,16 @@
 #include "player/FirstPersonController.h"
 #include "player/FixedTouchField.h"
 #include "player/VirtualInputController.h"
+#include "scene/SceneFixture.h"
 
 using namespace velmora;
+using namespace velmora::test;
 using STATE = GameController::MOVEMENT_STATE;
 
 namespace {
 
-class LevelOneTest : public ::testing::Test {
+// Level 1 with the services the ride and its stops need, and no more.
+class LevelOneTest : public SceneFixture {
  protected:
   LevelOneTest() {
     RenderService::Install(engine);
@@ -32,15 +35,10 @@ class LevelOneTest : public ::testing::Test {
     RegisterAllComponents();
     SceneLoader::Install(engine);
   }
-  Engine engine;
 };
 
 TEST_F(LevelOneTest, TheRideGoesFromTheStartToTheFirstStopAndHolds) {
-  ASSERT_TRUE(engine.LoadSceneImmediately(1)) << [&] {
-    std::string all;
-    for (auto& l : engine.log.lines()) all += l.text + "\n";
-    return all;
-  }();
+  ASSERT_TRUE(LoadScene(1));
   auto* gc = engine.FindObjectOfType<GameController>();
   ASSERT_NE(gc, nullptr);
   GameObject* player = engine.FindWithTag("Player");
@@ -55,7 +53,7 @@ TEST_F(LevelOneTest, TheRideGoesFromTheStartToTheFirstStopAndHolds) {
 
   double arrivedAt = -1;
   while (engine.time.time < 20) {
-    engine.Tick(1 / 30.f);
+    Frame();
     if (arrivedAt < 0 && gc->movementState == STATE::shoot) arrivedAt = engine.time.time;
   }
   ASSERT_GT(arrivedAt, 0) << "never stopped";
@@ -78,20 +76,20 @@ TEST_F(LevelOneTest, TheRideGoesFromTheStartToTheFirstStopAndHolds) {
 
 TEST_F(LevelOneTest, ARevivePutsTheHudsBannerUpForAMoment) {
   AnimationService::Install(engine);
-  ASSERT_TRUE(engine.LoadSceneImmediately(1));
+  ASSERT_TRUE(LoadScene(1));
   auto* gc = engine.FindObjectOfType<GameController>();
   ASSERT_NE(gc, nullptr);
   GameObject* banner = engine.Find("/HUD/ReviveBanner/Banner");
   ASSERT_NE(banner, nullptr);
   ASSERT_TRUE(gc->reviveAnimator) << "the level wires the HUD's banner to its GameController";
-  for (int i = 0; i < 30; ++i) engine.Tick(1 / 30.f);
+  Frame(30);
   EXPECT_FALSE(banner->activeInHierarchy());
   gc->LoseGame();
-  engine.Tick(1 / 30.f);
+  Frame();
   gc->gameObject->SendMessage("Revive");
-  for (int i = 0; i < 10; ++i) engine.Tick(1 / 30.f);
+  Frame(10);
   EXPECT_TRUE(banner->activeInHierarchy()) << "the banner pops up on the revive";
-  for (int i = 0; i < 90; ++i) engine.Tick(1 / 30.f);
+  Frame(90);
   EXPECT_FALSE(banner->activeInHierarchy()) << "and goes again";
 }
 

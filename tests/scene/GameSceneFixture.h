@@ -29,12 +29,6 @@ class GameSceneFixture : public SceneFixture {
     std::filesystem::remove_all(dir);
   }
 
-  // Loads the scene of a build index at once; a failure carries the whole log.
-  ::testing::AssertionResult LoadScene(int buildIndex) {
-    if (engine.LoadSceneImmediately(buildIndex)) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "scene " << buildIndex << " did not load:\n" << LogText();
-  }
-
   // ctest runs each case as its own process, so the process id tells the folders apart.
   std::filesystem::path dir = std::filesystem::temp_directory_path() / ("velmora-scene-" + std::to_string(::getpid()));
   CommandLine options;

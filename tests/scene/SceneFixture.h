@@ -45,6 +45,13 @@ class SceneFixture : public ::testing::Test {
     Vibration::ClearJournal();
   }
 
+  // Loads the scene of a build index from content at once (the scene loader must be
+  // installed); a failure carries the whole log.
+  ::testing::AssertionResult LoadScene(int buildIndex) {
+    if (engine.LoadSceneImmediately(buildIndex)) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "scene " << buildIndex << " did not load:\n" << LogText();
+  }
+
   void Frame(int n = 1) {
     for (int i = 0; i < n; ++i) engine.Tick(kDt);
   }

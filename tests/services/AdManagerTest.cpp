@@ -11,7 +11,7 @@ class AdManagerTest : public ServicesTest {
   AdManagerTest() {
     Managers();
     controller = LevelController(engine);
-    Run(LocalAdNetwork::LOAD_SECONDS);  // the network loads its placements after the first frame
+    RunSeconds(LocalAdNetwork::LOAD_SECONDS);  // the network loads its placements after the first frame
     Frame();
   }
   ReviveCounter* controller = nullptr;
@@ -39,7 +39,7 @@ TEST_F(AdManagerTest, AnAdvertsEndIsTurnedIntoAReviveOnlyWhenWatchedToTheEnd) {
       {"plain video, watched",
        [](AdManagerTest& t) {
          AdManager::instance->ShowSimpleAd();
-         t.Run(LocalAdNetwork::ADVERT_SECONDS + 0.1);
+         t.RunSeconds(LocalAdNetwork::ADVERT_SECONDS + 0.1f);
          t.ads->PressClose();
          t.Frame();
        },
@@ -47,7 +47,7 @@ TEST_F(AdManagerTest, AnAdvertsEndIsTurnedIntoAReviveOnlyWhenWatchedToTheEnd) {
       {"plain video, skipped",
        [](AdManagerTest& t) {
          AdManager::instance->ShowSimpleAd();
-         t.Run(LocalAdNetwork::SKIP_AFTER_SECONDS + 0.1);
+         t.RunSeconds(LocalAdNetwork::SKIP_AFTER_SECONDS + 0.1f);
          t.ads->PressSkip();
          t.Frame();
        },
@@ -70,9 +70,9 @@ TEST_F(AdManagerTest, AnAdvertsEndIsTurnedIntoAReviveOnlyWhenWatchedToTheEnd) {
     EXPECT_EQ(engine.log.Count("The ad did not finish due to an error."), c.warning ? 1u : 0u);
     EXPECT_EQ(engine.log.Count("skipped!"), c.info ? 1u : 0u);
     // Let whatever still shows end and the placements load again.
-    Run(LocalAdNetwork::ADVERT_SECONDS + 0.1);
+    RunSeconds(LocalAdNetwork::ADVERT_SECONDS + 0.1f);
     ads->PressClose();
-    Run(LocalAdNetwork::LOAD_SECONDS + 0.1);
+    RunSeconds(LocalAdNetwork::LOAD_SECONDS + 0.1f);
   }
 }
 

@@ -2,15 +2,12 @@
 // again leaves one of each.
 #include "app/Game.h"
 #include "engine/content/SceneLoader.h"
-#include "engine/store/Store.h"
 #include "ServicesFixture.h"
 
 using namespace velmora;
 using namespace velmora::test;
 
 TEST_F(ServicesTest, TheMenuBringsOneAdManagerAndOnePlayServicesForTheWholeRun) {
-  Store store{Store::Memory{}};
-  engine.ProvideAs<Store>(&store);
   RegisterAllComponents();  // the menu holds the loader, its overlay and more
   SceneLoader::Install(engine);
   ASSERT_TRUE(engine.LoadSceneImmediately(0));
@@ -18,9 +15,9 @@ TEST_F(ServicesTest, TheMenuBringsOneAdManagerAndOnePlayServicesForTheWholeRun) 
   PlayServices* play0 = PlayServices::instance;
   ASSERT_NE(ads0, nullptr);
   ASSERT_NE(play0, nullptr);
-  Run(1);
+  RunSeconds(1);
   engine.LoadScene(0);  // back to the menu
-  Run(1);
+  RunSeconds(1);
   EXPECT_EQ(engine.FindObjectsOfType<AdManager>().size(), 1u);
   EXPECT_EQ(engine.FindObjectsOfType<PlayServices>().size(), 1u);
   EXPECT_EQ(AdManager::instance, ads0);

@@ -30,14 +30,14 @@ TEST_F(PlayServicesTest, TheFirstFrameConfiguresActivatesAndSignsInOnce) {
   Frame();
   EXPECT_TRUE(games->active());
   EXPECT_FALSE(engine.log.Contains("Log In SUCCESSFULL!")) << "the answer takes a round trip";
-  Run(LocalGamesService::SIGN_IN_SECONDS + 0.1);
+  RunSeconds(LocalGamesService::SIGN_IN_SECONDS + 0.1f);
   EXPECT_TRUE(games->signedIn());
   EXPECT_EQ(engine.log.Count("Log In SUCCESSFULL!"), 1u);
   EXPECT_FALSE(engine.log.Contains("Log In FAILED!"));
 
   Ref<GameObject> copy = engine.CreateGameObject("Managers");  // the menu scene loaded again
   copy->AddComponent<PlayServices>();
-  Run(5);
+  RunSeconds(5);
   EXPECT_FALSE(copy) << "the copy is gone";
   EXPECT_NE(PlayServices::instance, nullptr);
   EXPECT_EQ(Count(KIND::authenticate), 1u) << "a copy neither configures nor signs in";
@@ -46,12 +46,12 @@ TEST_F(PlayServicesTest, TheFirstFrameConfiguresActivatesAndSignsInOnce) {
 
 TEST_F(PlayServicesTest, UnlocksAndScoresReachTheServiceAndAreKept) {
   Managers();
-  Run(1);
+  RunSeconds(1);
   PlayServices::instance->UnlockAchievement(ServiceIds::achievement_zombie_destroyer);
   PlayServices::instance->UnlockAchievement(ServiceIds::achievement_zombie_destroyer);  // already unlocked
   int32_t globalScore = 2'000'000'000;
   PlayServices::instance->AddScoreToLeaderboard(ServiceIds::leaderboard_velmora_leaderboard, globalScore);
-  Run(1);
+  RunSeconds(1);
   ASSERT_EQ(Count(KIND::progress), 2u) << "the same 100.0 report goes again";
   for (auto& r : games->requests()) {
     if (r.kind == KIND::progress) {
@@ -65,7 +65,7 @@ TEST_F(PlayServicesTest, UnlocksAndScoresReachTheServiceAndAreKept) {
 
 TEST_F(OfflinePlayServicesTest, ASignInThatFailsLeavesEveryRequestStillPassedOn) {
   Managers();
-  Run(LocalGamesService::OFFLINE_TIMEOUT_SECONDS + 0.1);
+  RunSeconds(LocalGamesService::OFFLINE_TIMEOUT_SECONDS + 0.1f);
   EXPECT_EQ(engine.log.Count("Log In FAILED!"), 1u);
   EXPECT_FALSE(engine.log.Contains("Log In SUCCESSFULL!"));
   PlayServices::instance->UnlockAchievement(ServiceIds::achievement_spike_mutant);
@@ -74,7 +74,7 @@ TEST_F(OfflinePlayServicesTest, ASignInThatFailsLeavesEveryRequestStillPassedOn)
   EXPECT_EQ(games->screen(), LocalGamesService::SCREEN::achievements);
   PlayServices::instance->ShowLeaderboardUI();
   EXPECT_EQ(games->screen(), LocalGamesService::SCREEN::leaderboard);
-  Run(LocalGamesService::OFFLINE_TIMEOUT_SECONDS + 0.1);
+  RunSeconds(LocalGamesService::OFFLINE_TIMEOUT_SECONDS + 0.1f);
   EXPECT_EQ(Count(KIND::progress), 1u);
   EXPECT_EQ(Count(KIND::score), 1u);
   EXPECT_EQ(engine.log.Count("Showing achievements!"), 1u);
@@ -85,7 +85,7 @@ TEST_F(OfflinePlayServicesTest, ASignInThatFailsLeavesEveryRequestStillPassedOn)
 
 TEST_F(PlayServicesTest, TheScreenLineIsWrittenAfterTheScreenIsAskedFor) {
   Managers();
-  Run(1);
+  RunSeconds(1);
   size_t before = games->requests().size();
   PlayServices::instance->ShowLeaderboardUI();
   ASSERT_EQ(games->requests().size(), before + 1);

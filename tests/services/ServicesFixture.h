@@ -7,6 +7,7 @@
 #include "level/GameController.h"
 #include "services/AdManager.h"
 #include "services/PlayServices.h"
+#include "scene/SceneFixture.h"
 
 namespace velmora::test {
 
@@ -28,9 +29,8 @@ inline ReviveCounter* LevelController(Engine& e) {
 
 // A headless game with both platform services and a managers object carrying AdManager and
 // PlayServices, stepped at the program's fixed 1/30 s.
-class ServicesTest : public ::testing::Test {
- public:  // table-driven cases reach the helpers through the fixture
-  static constexpr float kDt = 1.0f / 30.0f;
+class ServicesTest : public SceneFixture {
+ public:
   explicit ServicesTest(bool offline = false) {
     ads = LocalAdNetwork::Install(engine, {offline, "", true});
     games = LocalGamesService::Install(engine, {offline, "", true});
@@ -42,19 +42,13 @@ class ServicesTest : public ::testing::Test {
     go->AddComponent<PlayServices>();
     return go;
   }
-  void Frame() { engine.Tick(kDt); }
-  void Run(double seconds) {
-    double end = engine.time.unscaledTime + seconds - 1e-6;
-    while (engine.time.unscaledTime < end) Frame();
-  }
   // Shows a rewarded advert through the manager and plays it to its end, as the player would.
   void WatchRewardedAdvert() {
     AdManager::instance->ShowRewardedAd();
-    Run(LocalAdNetwork::ADVERT_SECONDS + 0.1);
+    RunSeconds(LocalAdNetwork::ADVERT_SECONDS + 0.1f);
     ASSERT_TRUE(ads->PressClose());
     Frame();
   }
-  Engine engine;
   LocalAdNetwork* ads = nullptr;
   LocalGamesService* games = nullptr;
 };
