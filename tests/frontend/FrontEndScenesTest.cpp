@@ -159,7 +159,7 @@ TEST_F(FrontEndScenes, EveryBuiltLevelHasItsPausePanelAndItsOwnMusicWithABossTra
     SCOPED_TRACE(engine.buildScenes[level]);
     ++levels;
     engine.LoadScene(level);
-    Frames(3);
+    Frame(3);
     ASSERT_EQ(engine.activeSceneIndex, level);
     std::vector<PauseController*> pauses = engine.FindObjectsOfType<PauseController>();
     ASSERT_EQ(pauses.size(), 1u);
