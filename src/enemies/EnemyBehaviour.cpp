@@ -80,7 +80,12 @@ void EnemyBehaviour::Update() {
     if (anim) anim->SetBool("isInJail", true);
     return;
   }
-  if (gameController && gameController->movementState == GameController::MOVEMENT_STATE::ended) return;
+  if (gameController && gameController->movementState == GameController::MOVEMENT_STATE::ended) {
+    // The run is over or waits for a revive. Left on its last orders the agent would walk on
+    // into the player's body, where no shot can reach it once the run goes on.
+    StopNavigation();
+    return;
+  }
 
   state = GetEnemyState();
   switch (state) {

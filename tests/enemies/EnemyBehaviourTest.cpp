@@ -290,6 +290,18 @@ TEST_F(EnemyFixture, NothingActsOnceTheRunHasEnded) {
   EXPECT_EQ(Played("SFX/zombie_attack"), 0u);
 }
 
+TEST_F(EnemyFixture, AChaserStopsWhereItIsWhenTheRunEndsInsteadOfWalkingIntoThePlayer) {
+  EnemyBehaviour* zombie = Spawn("zombie", {0, 0, 9});
+  zombie->StartChasing();
+  RunSeconds(1);
+  ASSERT_GT(zombie->playerDistance, 4);  // on its way
+  gc->movementState = GameController::MOVEMENT_STATE::ended;  // lost: the panel and its advert
+  Frame();
+  const Vector3 at = zombie->transform().position();
+  RunSeconds(6);
+  EXPECT_LT(Vector3::Distance(zombie->transform().position(), at), 0.05f);
+}
+
 struct SightCase {
   const char* name;
   const char* kind;
