@@ -163,13 +163,21 @@ void Game::Loop() {
   const float dt = options_.dt.value_or(1.0f / 30.0f);
   using Clock = std::chrono::steady_clock;
   if (options_.autoplay) bot_ = std::make_unique<AutoplayBot>(e, options_.level.has_value());
+  constexpr double kSettleSeconds = 2;  // unscaled
+  double settleUntil = -1;
   for (;;) {
     if (bot_) {
       // The bot acts on what the last frame showed; a --level run ends when it sees the outcome.
       bot_->BeforeFrame();
       if (options_.level && bot_->levelEnd() != AutoplayBot::LEVEL_END::none) {
-        outcome_ = bot_->levelEnd() == AutoplayBot::LEVEL_END::won ? OUTCOME::won : OUTCOME::lost;
-        break;
+        // The games service records a win's achievement a moment after the report: the run
+        // ends once it has (or after a couple of seconds, for a service that never answers).
+        if (settleUntil < 0) settleUntil = e.time.unscaledTime + kSettleSeconds;
+        auto* games = e.GetService<LocalGamesService>();
+        if (!games || games->pendingAnswers() == 0 || e.time.unscaledTime >= settleUntil) {
+          outcome_ = bot_->levelEnd() == AutoplayBot::LEVEL_END::won ? OUTCOME::won : OUTCOME::lost;
+          break;
+        }
       }
     }
     if (options_.frames && e.time.frameCount >= *options_.frames) {

@@ -84,6 +84,8 @@ class LocalGamesService : public EngineService {
   bool IsUnlocked(const std::string& achievementId) { return AchievementPercent(achievementId) >= 100.0; }
   std::optional<int64_t> BestScore(const std::string& leaderboardId);
   const std::vector<Request>& requests() const { return requests_; }
+  // Answers (and the progress and scores they record) still on their way.
+  size_t pendingAnswers() const { return pending_.size(); }
   const ServiceSettings& settings() const { return settings_; }
   const PlatformOptions& options() const { return options_; }
   // The title of the last achievement unlocked, while its notice shows; empty otherwise.
