@@ -340,7 +340,6 @@ void AutoplayBot::Fight() {
 
   Target target;
   const bool hasTarget = ChooseTarget(target);
-  if (!target.projectile && ReCenter()) return;
   float yaw = 0, pitch = 0;
   // While the ride turns the view itself the look area does nothing; the finger rests.
   if (hasTarget && look->canRotate && !viewHeld && AimError(target, yaw, pitch)) {
@@ -371,21 +370,6 @@ void AutoplayBot::Fight() {
   if (BossController* boss = FightingBoss(engine_); boss && current_.get() == boss->gameObject)
     if (auto* body = boss->GetComponent<Collider>(); body && !body->enabled()) fighting = false;
   Reload(fighting, target.projectile || !noticed_.empty());
-}
-
-// In a fight around the player the re-center button shows while the opponent is off the
-// view's centre: one press turns the player to it, quicker than a drag, and the finger then
-// rests while the turn runs.
-bool AutoplayBot::ReCenter() {
-  auto* control = engine_.FindObjectOfType<ReCenterController>();
-  if (!control || !control->isActiveAndEnabled() || !control->buttonReCenter) return false;
-  if (engine_.time.time < viewHeldUntil_) return true;
-  auto* button = control->buttonReCenter->GetComponent<Button>();
-  if (!button || !control->buttonReCenter->activeInHierarchy() || !Tap(button)) return false;
-  ReleaseDrag();
-  viewHeldUntil_ = engine_.time.time + control->rotationDuration + engine_.time.deltaTime;
-  ++reCentersTapped;
-  return true;
 }
 
 bool AutoplayBot::ChooseTarget(Target& out) {

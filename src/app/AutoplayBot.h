@@ -78,9 +78,6 @@ class AutoplayBot {
   void Fight();
 
   bool ChooseTarget(Target& out);
-  // Presses the re-center button of a fight around the player when it shows; true while
-  // that press's turn has the view.
-  bool ReCenter();
   // The yaw and pitch (degrees) that would put the target in the centre of the view.
   bool AimError(const Target& t, float& yawDegrees, float& pitchDegrees) const;
   void Drag(Vector2 pixels);

@@ -87,7 +87,7 @@ TEST_F(AutoplayTest, WinsLevelTwoOnEveryDifficultyForFiveSeedsWithItsAchievement
       ProgramResult r = runs[i].get();
       ASSERT_EQ(r.code, 0) << r.out;
       EXPECT_NE(r.out.find("Finished level 2!"), std::string::npos);
-      EXPECT_GT(std::stoi(Field(r.out, "re-centers tapped")), 0);
+      EXPECT_GT(std::stoi(Field(r.out, "re-centres tapped")), 0);
       fs::path save = dir / (std::string(difficulties[i]) + std::to_string(seed));
       EXPECT_EQ(SavedValue(save, "unlocked_level1"), "true");
       EXPECT_EQ(SavedValue(save, "score_counted2"), "true");

@@ -83,9 +83,6 @@ Shape CircularArrow(V2 c, float radius, float thickness, float fromDeg, float to
 
 Shape Retry() { return CircularArrow({64, 66}, 32, 11, 40, 320); }
 
-// Turn toward the opponent: an arrow swinging round a target dot.
-Shape ReCenter() { return Union(CircularArrow({64, 64}, 40, 10, 70, 330), Circle({64, 64}, 13)); }
-
 Shape ArrowRight() {
   return Union(Segment({26, 64}, {84, 64}, 9), Grow(Polygon({{70, 36}, {102, 64}, {70, 92}}), 4));
 }
