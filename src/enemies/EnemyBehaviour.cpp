@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "bosses/FinalBossController.h"
+#include "bosses/HordeLockPoint.h"
 #include "enemies/BulletBehaviour.h"
 #include "enemies/EnemyActivator.h"
 #include "engine/anim/Animator.h"
@@ -320,12 +322,16 @@ void EnemyBehaviour::ReportDeath() {
     return;
   }
   if (lastLevelEnemy) return;
-  // A capsule's minion counts for the final boss (its CheckForEnemiesDefeated, called on the
-  // level's one FinalBossController), even when a horde made it; a horde enemy sends
-  // "RemoveEnemy" to the level's one HordeLockPoint. Neither set piece is built yet; until
-  // they are, these deaths report to no one (and never to a waypoint).
-  if (isSecondBossMinion) return;
-  if (isHorde) return;
+  Engine& e = gameObject->engine();
+  // A capsule's minion counts for the final boss, even when a horde made it.
+  if (isSecondBossMinion) {
+    if (auto* boss = e.FindObjectOfType<FinalBossController>()) boss->CheckForEnemiesDefeated();
+    return;
+  }
+  if (isHorde) {
+    if (auto* horde = e.FindObjectOfType<HordeLockPoint>()) horde->gameObject->SendMessage("RemoveEnemy");
+    return;
+  }
   if (Transform* waypoint = transform().parent()) waypoint->gameObject->SendMessage("CheckForWaypointCompletion");
 }
 
