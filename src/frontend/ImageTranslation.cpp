@@ -21,11 +21,8 @@ void ImageTranslation::OnEnable() { Translate(); }
 void ImageTranslation::Translate() {
   Image* target = image.get();
   if (!target) return;
-  switch (StoredLanguage(gameObject->engine())) {
-    case SavedDataManager::LANGUAGE::english: target->sprite = englishSprite; break;
-    case SavedDataManager::LANGUAGE::spanish: target->sprite = spanishSprite; break;
-    default: break;
-  }
+  if (const Sprite* picture = ForStoredLanguage(gameObject->engine(), englishSprite, spanishSprite))
+    target->sprite = *picture;
 }
 
 }  // namespace velmora

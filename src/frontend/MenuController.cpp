@@ -200,13 +200,10 @@ void MenuController::ChangeDifficutly(int side) {
 
 void MenuController::ChangeDifficutlyImage() {
   if (!difficultyImage) return;
-  const std::vector<Sprite>* pictures = nullptr;
-  switch (StoredLanguage(gameObject->engine())) {
-    case SavedDataManager::LANGUAGE::english: pictures = &difficultyImagesEnglish; break;
-    case SavedDataManager::LANGUAGE::spanish: pictures = &difficultyImagesSpanish; break;
-    default: return;  // an unknown language leaves the picture as it is
-  }
-  if (currentDifficutlyIndex < static_cast<int>(pictures->size()))
+  // An unknown language leaves the picture as it is.
+  const std::vector<Sprite>* pictures =
+      ForStoredLanguage(gameObject->engine(), difficultyImagesEnglish, difficultyImagesSpanish);
+  if (pictures && currentDifficutlyIndex < static_cast<int>(pictures->size()))
     difficultyImage->sprite = (*pictures)[static_cast<size_t>(currentDifficutlyIndex)];
 }
 

@@ -21,11 +21,8 @@ void TextTranslation::OnEnable() { Translate(); }
 void TextTranslation::Translate() {
   Text* label = textToTranslate.get();
   if (!label) return;
-  switch (StoredLanguage(gameObject->engine())) {
-    case SavedDataManager::LANGUAGE::english: label->text = englishStringe; break;
-    case SavedDataManager::LANGUAGE::spanish: label->text = spanishString; break;
-    default: break;
-  }
+  if (const std::string* text = ForStoredLanguage(gameObject->engine(), englishStringe, spanishString))
+    label->text = *text;
 }
 
 }  // namespace velmora

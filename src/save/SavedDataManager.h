@@ -61,6 +61,17 @@ Store& GameStore(Engine& engine);
 // value outside LANGUAGE, which every reader leaves alone.
 SavedDataManager::LANGUAGE StoredLanguage(Engine& engine);
 
+// The variant of the stored language, or null for a value outside LANGUAGE (which leaves
+// what is shown as it is).
+template <class T>
+const T* ForStoredLanguage(Engine& engine, const T& english, const T& spanish) {
+  switch (StoredLanguage(engine)) {
+    case SavedDataManager::LANGUAGE::english: return &english;
+    case SavedDataManager::LANGUAGE::spanish: return &spanish;
+  }
+  return nullptr;
+}
+
 }  // namespace velmora
 
 template <>
