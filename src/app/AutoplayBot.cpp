@@ -656,10 +656,11 @@ void AutoplayBot::BossSnapshots() {
   if (boss->state == STATE::attacking && !engine_.FindObjectsOfType<CriticalPoint>().empty()) Snapshot("boss_weak_points");
   if (boss->state == STATE::staggered && anim && anim->IsInState("stagger") && into > 0.15f) Snapshot("boss_stagger");
   if (boss->state == STATE::dead && anim && anim->IsInState("death") && into > 0.8f) Snapshot("boss_death");
-  // The open bridge once the ride is on its way over it.
-  if (Animator* bridge = boss->bridgeOrDoorAnimator.get(); bridge && bridge->IsInState("lowered") && level_.look &&
-      Vector3::Distance(level_.look->transform().position(), bridge->transform().position()) < 4)
-    Snapshot("bridge_open");
+  // The open bridge once the ride is a few metres onto it, looking across.
+  if (Animator* bridge = boss->bridgeOrDoorAnimator.get(); bridge && bridge->IsInState("lowered") && level_.look) {
+    Transform& hinge = bridge->transform();
+    if (Vector3::Dot(hinge.forward(), level_.look->transform().position() - hinge.position()) > 4) Snapshot("bridge_open");
+  }
 }
 
 bool AutoplayBot::TapFingerFree() const { return engine_.time.frameCount >= tapFreeFrom_; }
