@@ -91,12 +91,13 @@ TEST_F(MenuTest, AfterLevelOneIsWonTheMenuOpensLevelTwosCardOnceTheLevelIsBuilt)
 TEST_F(MenuTest, TheBotWithoutALevelGoesInThroughTheMenuWinsAndGoesOnAsAPlayerWould) {
   auto run = RunVelmora("--headless --autoplay --seconds 150 --save-dir " + dir.string());
   EXPECT_EQ(run.code, 0) << "out of seconds is the end of a run from the menu";
-  size_t wins = Occurrences(run.out, "Finished level 1!");
-  EXPECT_GE(wins, 1u) << run.out;
-  // Each visit to a level hides the banner the menu showed, once.
+  EXPECT_GE(Occurrences(run.out, "Finished level 1!"), 1u) << run.out;
+  // Each visit to a level hides the banner the menu showed, once: a visit that is won, or lost
+  // and retried, or the one the run ends in.
+  size_t visits = Occurrences(run.out, "Finished level ") + Occurrences(run.out, "Ended game or entered in a loop") + 1;
   size_t hidden = Occurrences(run.out, "Disable banner");
   EXPECT_GE(hidden, 1u);
-  EXPECT_LE(hidden, wins + 1) << "written once a level, not every frame";
+  EXPECT_LE(hidden, visits) << "written once a level, not every frame";
   std::string save = RunVelmora("--print-save --save-dir " + dir.string()).out;
   EXPECT_NE(save.find("unlocked_level0\tbool\ttrue"), std::string::npos) << save;
 }
