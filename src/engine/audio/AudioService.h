@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/audio/AudioBackend.h"
+#include "engine/core/BoundedList.h"
 #include "engine/core/EngineService.h"
 #include "engine/core/Ref.h"
 
@@ -47,7 +48,10 @@ class AudioService : public EngineService {
   float listenerVolume = 1;  // 0..1
   bool listenerMute = false;
 
-  std::vector<JournalEntry> journal;
+  // The latest JOURNAL_CAPACITY lines (a long session must not grow it; a test that reads
+  // more may raise it with journal.SetCapacity).
+  static constexpr size_t JOURNAL_CAPACITY = 1024;
+  BoundedList<JournalEntry> journal{JOURNAL_CAPACITY};
   // Journal lines of a kind, of one clip when `clip` is given.
   size_t Count(JournalEntry::KIND kind, std::string_view clip = {}) const;
 

@@ -4,9 +4,13 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/BoundedList.h"
+
 namespace velmora {
 
 // The engine log: info and warning lines as the game writes them; tests read them back.
+// It keeps the latest CAPACITY lines, so a long session does not grow it (echoed lines all
+// reach stderr).
 class Log {
  public:
   enum class Level { Info, Warning, Error };
@@ -20,14 +24,15 @@ class Log {
   void Error(std::string_view text) { Write(Level::Error, text); }
   void Write(Level level, std::string_view text);
 
-  const std::vector<Line>& lines() const { return lines_; }
+  static constexpr size_t CAPACITY = 1000;
+  const BoundedList<Line>& lines() const { return lines_; }
   size_t Count(std::string_view text) const;
   bool Contains(std::string_view text) const { return Count(text) > 0; }
   void Clear() { lines_.clear(); }
   bool echo = false;  // also print each line to stderr
 
  private:
-  std::vector<Line> lines_;
+  BoundedList<Line> lines_{CAPACITY};
 };
 
 }  // namespace velmora

@@ -6,8 +6,8 @@
 namespace velmora {
 
 namespace {
-std::vector<Vibration::Entry>& Journal() {
-  static std::vector<Vibration::Entry> entries;
+BoundedList<Vibration::Entry>& Journal() {
+  static BoundedList<Vibration::Entry> entries(Vibration::JOURNAL_CAPACITY);
   return entries;
 }
 }  // namespace
@@ -23,7 +23,7 @@ void Vibration::Vibrate(int durationMs) {
   Journal().push_back(entry);
 }
 
-const std::vector<Vibration::Entry>& Vibration::journal() { return Journal(); }
+const BoundedList<Vibration::Entry>& Vibration::journal() { return Journal(); }
 
 void Vibration::ClearJournal() { Journal().clear(); }
 

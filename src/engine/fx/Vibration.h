@@ -1,5 +1,5 @@
 #pragma once
-#include <vector>
+#include "engine/core/BoundedList.h"
 
 namespace velmora {
 
@@ -16,7 +16,9 @@ class Vibration {
   static constexpr int DEFAULT_DURATION_MS = 400;
 
   static void Vibrate(int durationMs = DEFAULT_DURATION_MS);
-  static const std::vector<Entry>& journal();
+  // The latest requests (JOURNAL_CAPACITY of them: a long session must not grow it).
+  static constexpr size_t JOURNAL_CAPACITY = 256;
+  static const BoundedList<Entry>& journal();
   static void ClearJournal();
 };
 
