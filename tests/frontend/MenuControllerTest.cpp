@@ -86,6 +86,14 @@ TEST_F(MenuScene, TheFirstRunShowsTheMainPanelWithEveryLockableLevelLockedAndSto
     EXPECT_TRUE(Get<Image>("LevelsPanel/Cards/Level" + std::to_string(level) + "Button/Lock")->enabled()) << level;
   Tap("LevelsPanel/BackButton");
   EXPECT_EQ(ShownPanels(), std::vector<std::string>{"MainPanel"});
+  // On a keyboard, Escape is the back button of whichever panel is open.
+  Tap("MainPanel/AboutButton");
+  ScriptedInput::PressKey(KeyCode::Escape);
+  Frame(2);
+  EXPECT_EQ(ShownPanels(), std::vector<std::string>{"MainPanel"});
+  ScriptedInput::PressKey(KeyCode::Escape);
+  Frame(2);
+  EXPECT_EQ(ShownPanels(), std::vector<std::string>{"MainPanel"}) << "the main panel has no way back";
 }
 
 TEST_F(MenuScene, ALevelCardIsPressableOnlyWhenItsLevelIsUnlockedAndItsSceneIsBuilt) {
