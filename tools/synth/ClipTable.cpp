@@ -43,6 +43,7 @@ const std::vector<ClipRecipe>& AllClips() {
       {"SFX/boss_attack", BossAttack, false, 0.9f},
       {"SFX/boss_damage", BossDamage, false, 0.9f},
       {"SFX/boss_death", BossDeath, false, 0.9f},
+      {"SFX/boss_rise", BossRise, false, 0.85f},
       // the robot's homing projectile in flight, and blasts
       {"SFX/projectile", Projectile, true, 0.6f},
       {"SFX/explosion", Explosion, false, 0.9f},

@@ -504,6 +504,20 @@ Buffer Projectile(Rng& rng) {
   return b;
 }
 
+Buffer BossRise(Rng& rng) {
+  // The flood heaves and parts: a rush of water swelling over a low rumble, bubbles breaking
+  // through it, then the water spilling off the boss's shoulders as it stands.
+  Buffer b = ShapedNoise(3.4f, rng, Curve{{0, 280}, {2.6f, 1400}, {3.4f, 600}},
+                         Curve{{0, 0}, {2.4f, 0.75f}, {2.9f, 1}, {3.4f, 0}}, 0.7f);
+  Buffer rumble = Tone(3.4f, Wave::sine, Curve{{0, 36}, {3.4f, 50}}, Curve{{0, 0}, {2.0f, 0.7f}, {3.0f, 0.8f}, {3.4f, 0}});
+  MixInto(b, rumble, 0, 1.1f);
+  AddCrackle(b, 0.6f, 3.0f, 35, 0.25f, rng, 850);
+  Buffer spill = ShapedNoise(1.5f, rng, Curve{{0, 4200}, {1.5f, 1300}}, Curve{{0, 1}, {0.3f, 0.8f}, {1.5f, 0}}, 0.6f);
+  MixInto(b, spill, 2.9f, 0.8f);
+  AddReverb(b, 0.3f, 0.7f, 0.5f);
+  return b;
+}
+
 Buffer Explosion(Rng& rng) {
   Buffer b = ShapedNoise(0.03f, rng, Curve(2500), Curve{{0, 1}, {0.03f, 0}}, 0.7f, FilterMode::high);
   Buffer boom = Tone(1.6f, Wave::sine, Curve{{0, 95}, {0.15f, 48}, {1.0f, 30}}, Curve{{0, 1}, {0.3f, 0.7f}, {1.6f, 0}});

@@ -31,6 +31,7 @@ Buffer MutantDamage(Rng& rng);
 Buffer MutantDeath(Rng& rng);
 
 Buffer BossRoar(Rng& rng);
+Buffer BossRise(Rng& rng);
 Buffer BossAttack(Rng& rng);
 Buffer BossDamage(Rng& rng);
 Buffer BossDeath(Rng& rng);
