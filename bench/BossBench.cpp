@@ -8,6 +8,7 @@
 
 #include "BenchStats.h"
 #include "HeadlessGame.h"
+#include "LevelLoad.h"
 #include "bosses/BossController.h"
 #include "engine/nav/NavMeshService.h"
 #include "level/GameController.h"
@@ -76,31 +77,5 @@ static void BM_BossFightOnTheLoop(benchmark::State& state) {
 }
 BENCHMARK(BM_BossFightOnTheLoop)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-// Level 3 from the menu: the scene and its prefabs built, every Awake run, the navmesh built.
-static void BM_LoadLevelThree(benchmark::State& state) {
-  HeadlessGame game;
-  if (!game.LoadMenu()) {
-    state.SkipWithError(("the menu did not load: " + game.LastError()).c_str());
-    return;
-  }
-  auto* nav = game.engine().GetService<NavMeshService>();
-  std::vector<double> loads, builds;
-  for (auto _ : state) {
-    auto start = Clock::now();
-    bool loaded = game.LoadLevel(3);
-    double ms = Milliseconds(Clock::now() - start);
-    state.SetIterationTime(ms / 1000);
-    if (!loaded || !nav->hasNavMesh()) {
-      state.SkipWithError(("level 3 did not load: " + game.LastError()).c_str());
-      break;
-    }
-    loads.push_back(ms);
-    builds.push_back(nav->lastBuildMilliseconds());
-    state.PauseTiming();
-    game.LoadMenu();
-    state.ResumeTiming();
-  }
-  state.counters["p50_ms"] = Percentile(loads, 50);
-  state.counters["navmesh_ms"] = Percentile(builds, 50);
-}
+static void BM_LoadLevelThree(benchmark::State& state) { MeasureLevelLoad(state, 3); }
 BENCHMARK(BM_LoadLevelThree)->UseManualTime()->Unit(benchmark::kMillisecond);

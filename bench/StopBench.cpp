@@ -1,13 +1,16 @@
 // Costs of a fight as the game runs it, headless: level 1 with every component, physics, the
 // crowd and the animators, and N zombies chasing the player at the courtyard stop; and the
-// load of level 1, navmesh included.
+// loads of levels 1 and 2, navmesh included.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <string>
 #include <vector>
 
 #include "BenchStats.h"
 #include "CourtyardFight.h"
+#include "HeadlessGame.h"
+#include "LevelLoad.h"
 #include "engine/nav/NavMeshService.h"
 
 using namespace velmora;
@@ -46,9 +49,9 @@ static void BM_CourtyardStopChasingZombies(benchmark::State& state) {
 }
 BENCHMARK(BM_CourtyardStopChasingZombies)->Arg(4)->Arg(16)->Arg(64)->Arg(256)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-// Level 1 from the menu, as the level button loads it: the scene file and its prefabs built,
-// every Awake run and the navmesh built. Counters: the median load and the navmesh's part.
-static void BM_LoadLevelOne(benchmark::State& state) {
+namespace velmora {
+
+void MeasureLevelLoad(benchmark::State& state, int buildIndex) {
   HeadlessGame game;
   if (!game.LoadMenu()) {
     state.SkipWithError(("the menu did not load: " + game.LastError()).c_str());
@@ -59,11 +62,11 @@ static void BM_LoadLevelOne(benchmark::State& state) {
   for (auto _ : state) {
     int buildsBefore = nav->buildCount();
     auto start = Clock::now();
-    bool loaded = game.LoadLevelOne();
+    bool loaded = game.LoadLevel(buildIndex);
     double ms = Milliseconds(Clock::now() - start);
     state.SetIterationTime(ms / 1000);
     if (!loaded || nav->buildCount() == buildsBefore || !nav->hasNavMesh()) {
-      state.SkipWithError(("level 1 did not load: " + game.LastError()).c_str());
+      state.SkipWithError(("level " + std::to_string(buildIndex) + " did not load: " + game.LastError()).c_str());
       break;
     }
     loads.push_back(ms);
@@ -76,4 +79,11 @@ static void BM_LoadLevelOne(benchmark::State& state) {
   state.counters["first_ms"] = loads.empty() ? 0 : loads.front();
   state.counters["navmesh_ms"] = Percentile(builds, 50);
 }
+
+}  // namespace velmora
+
+static void BM_LoadLevelOne(benchmark::State& state) { MeasureLevelLoad(state, 1); }
 BENCHMARK(BM_LoadLevelOne)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+static void BM_LoadLevelTwo(benchmark::State& state) { MeasureLevelLoad(state, 2); }
+BENCHMARK(BM_LoadLevelTwo)->UseManualTime()->Unit(benchmark::kMillisecond);

@@ -1,20 +1,21 @@
 #!/bin/sh
-# A whole headless autoplay run of level 1, from the program's start to the win: the wall time
+# A whole headless autoplay run of a level (level 1 unless told), from the program's start to the win: the wall time
 # against the level's game time (how many times faster than real time it plays) and the frame
 # time percentiles of the simulated frames, as --stats prints them. Builds nothing: give it the
 # velmora program of a build whose generated sounds and sprites exist (a Release build for
 # figures worth quoting). Runs several times and prints each run, then the medians.
 #
-#   bench/autoplay.sh build/release/src/app/velmora [runs (default 5)] [difficulty (default medium)]
+#   bench/autoplay.sh build/release/src/app/velmora [runs (default 5)] [difficulty (default medium)] [level (default 1)]
 set -eu
 
 if [ $# -lt 1 ] || [ ! -x "$1" ]; then
-  echo "usage: $0 PATH/TO/velmora [runs (default 5)] [easy|medium|hard]" >&2
+  echo "usage: $0 PATH/TO/velmora [runs (default 5)] [easy|medium|hard] [level]" >&2
   exit 2
 fi
 velmora=$1
 runs=${2:-5}
 difficulty=${3:-medium}
+level=${4:-1}
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT INT TERM
@@ -24,7 +25,7 @@ while [ "$i" -le "$runs" ]; do
   mkdir -p "$work/save$i"
   start=$(date +%s.%N)
   # 9000 frames (five minutes of game time) at most, so a bot that stops winning ends the run.
-  if ! "$velmora" --headless --level 1 --autoplay --seed "$i" --difficulty "$difficulty" --frames 9000 --stats \
+  if ! "$velmora" --headless --level "$level" --autoplay --seed "$i" --difficulty "$difficulty" --frames 9000 --stats \
       --save-dir "$work/save$i" >"$work/out$i" 2>"$work/err$i"; then
     echo "$0: run $i did not win:" >&2
     tail -n 20 "$work/out$i" "$work/err$i" >&2
@@ -36,7 +37,7 @@ while [ "$i" -le "$runs" ]; do
 done
 
 # Each run's line, then the median of each column across the runs.
-awk -F '\t' -v runs="$runs" -v difficulty="$difficulty" '
+awk -F '\t' -v runs="$runs" -v difficulty="$difficulty" -v level="$level" '
   FNR == 1 { run++ }
   $1 == "wall seconds"  { wall[run] = $2 }
   $1 == "game seconds"  { game[run] = $2 }
@@ -52,7 +53,7 @@ awk -F '\t' -v runs="$runs" -v difficulty="$difficulty" '
     return n % 2 ? v[(n + 1) / 2] : (v[n / 2] + v[n / 2 + 1]) / 2
   }
   END {
-    printf "level 1 won by the bot headless on %s, %d runs (seeds 1 to %d)\n", difficulty, runs, runs
+    printf "level %d won by the bot headless on %s, %d runs (seeds 1 to %d)\n", level, difficulty, runs, runs
     printf "run\tframes\tgame s\twall s\tx real time\tframe ms p50\tp90\tp99\tmax\n"
     for (i = 1; i <= run; i++) {
       speed[i] = game[i] / wall[i]

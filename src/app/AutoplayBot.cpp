@@ -29,6 +29,7 @@
 #include "engine/ui/RectTransform.h"
 #include "frontend/LevelLoader.h"
 #include "frontend/MenuController.h"
+#include "level/BarsBehaviour.h"
 #include "level/EndgameGUIController.h"
 #include "level/GameController.h"
 #include "level/ReCenterController.h"
@@ -115,6 +116,7 @@ void AutoplayBot::BeforeFrame() {
   if (HandleMenu()) return;
   if (HandleEndPanels()) return;
   BossSnapshots();
+  SetPieceSnapshots();
   Fight();
 }
 
@@ -661,6 +663,28 @@ void AutoplayBot::BossSnapshots() {
     Transform& hinge = bridge->transform();
     if (Vector3::Dot(hinge.forward(), level_.look->transform().position() - hinge.position()) > 4) Snapshot("bridge_open");
   }
+}
+
+// The set pieces of the levels before the bosses: a robot's projectile on its way in, cell
+// bars open for an enemy, a scripted sequence half played, the re-center button in a fight.
+void AutoplayBot::SetPieceSnapshots() {
+  if (shotsDir_.empty() || !level_.look || !level_.look->m_Camera) return;
+  Camera* view = level_.look->m_Camera.get();
+  for (BulletBehaviour* b : engine_.FindObjectsOfType<BulletBehaviour>()) {
+    Vector3 v = view->WorldToViewportPoint(b->gameObject->transform.position());
+    if (b->bulletHealth > 0 && v.z > 4 && v.z < 8 && v.x > 0.2f && v.x < 0.8f && v.y > 0.2f && v.y < 0.8f)
+      Snapshot("projectile_in_flight");
+  }
+  for (BarsBehaviour* bars : engine_.FindObjectsOfType<BarsBehaviour>()) {
+    Vector3 v = view->WorldToViewportPoint(bars->gameObject->transform.position());
+    if (bars->isOpen && bars->anim && bars->anim->normalizedTime() > 0.6f && v.z > 3 && v.x > 0.1f && v.x < 0.9f)
+      Snapshot("cell_bars_open");
+  }
+  for (SequencePlayer* s : engine_.FindObjectsOfType<SequencePlayer>())
+    if (s->isPlaying && s->time > 2.6f) Snapshot("sequence");
+  if (auto* control = engine_.FindObjectOfType<ReCenterController>();
+      control && control->buttonReCenter && control->buttonReCenter->activeInHierarchy())
+    Snapshot("recenter_button");
 }
 
 bool AutoplayBot::TapFingerFree() const { return engine_.time.frameCount >= tapFreeFrom_; }

@@ -100,6 +100,7 @@ class AutoplayBot {
   // VELMORA_AUTOPLAY_SHOTS directory is set (windowed runs; a debug aid).
   void Snapshot(const char* name);
   void BossSnapshots();
+  void SetPieceSnapshots();
   void SnapshotOfClick(const char* name);
 
   Engine& engine_;
