@@ -49,7 +49,8 @@ TEST_F(BossLevelTest, TheBotWinsLevelThreeOnEveryDifficultyAndBeatsTheBossOnce) 
       ProgramResult r = runs[i].get();
       ASSERT_EQ(r.code, 0) << r.out;
       EXPECT_EQ(Count(r.out, "GamesService: unlocked Spike Mutant"), 1u) << "the boss's achievement, once";
-      EXPECT_EQ(Count(r.out, "Finished level 3!"), 1u) << "the level's achievement, once";
+      EXPECT_EQ(Count(r.out, "Finished level 3!"), 1u);
+      EXPECT_EQ(Count(r.out, "GamesService: unlocked Mutant Slayer"), 1u) << "the level's achievement, once";
       EXPECT_EQ(Count(r.out, "Boss already dead!"), 0u);
       EXPECT_EQ(Count(r.out, "re-centres tapped\t0\n"), 0u) << "the re-center button is used when the boss leaves the view";
     }
