@@ -1,5 +1,7 @@
 #include "level/GameController.h"
 
+#include <iterator>
+
 #include "engine/math/Mathf.h"
 
 #include "engine/anim/Animator.h"
@@ -24,6 +26,20 @@ namespace {
 constexpr float kArrivalDistance = 0.5f;  // world units; strictly closer counts as arrived
 constexpr int kLevelFrameRate = 30;
 constexpr const char* kLoopOrEndLine = "Ended game or entered in a loop...";
+
+// What each difficulty adds to the enemies, by DIFFICULTY value, and whether the player gets
+// the turn-to-the-nearest-enemy button.
+struct DifficultyFactors {
+  int32_t health;
+  float attackingTime;  // seconds off each enemy's attack time
+  int32_t pointsGiven, pointsRemoved;
+  bool nearestEnemyButton;
+};
+constexpr DifficultyFactors kFactors[] = {
+    {0, 0.0f, 0, 0, true},     // easy
+    {2, 1.0f, 5, 3, false},    // medium
+    {4, 1.5f, 10, 5, false},   // hard
+};
 }  // namespace
 
 void GameController::Describe(TypeBuilder<GameController>& t) {
@@ -247,30 +263,16 @@ void GameController::SetSensibility() {
 
 void GameController::SetDifficulty() {
   if (!savedDataManager) return;
-  GameObject* button = gameObject->engine().FindWithTag("RotateTowardsEnemyButton");
-  switch (savedDataManager->difficulty) {
-    case SavedDataManager::DIFFICULTY::easy:
-      healthFactor = 0;
-      attackingTimeFactor = 0;
-      pointsGivenFactor = 0;
-      pointsRemovedFactor = 0;
-      if (button) button->SetActive(true);
-      break;
-    case SavedDataManager::DIFFICULTY::medium:
-      healthFactor = 2;
-      attackingTimeFactor = 1.0f;
-      pointsGivenFactor = 5;
-      pointsRemovedFactor = 3;
-      if (button) button->SetActive(false);
-      break;
-    case SavedDataManager::DIFFICULTY::hard:
-      healthFactor = 4;
-      attackingTimeFactor = 1.5f;
-      pointsGivenFactor = 10;
-      pointsRemovedFactor = 5;
-      if (button) button->SetActive(false);
-      break;
-  }
+  // A stored value of no difficulty changes nothing.
+  auto d = static_cast<size_t>(savedDataManager->difficulty);
+  if (d >= std::size(kFactors)) return;
+  const DifficultyFactors& f = kFactors[d];
+  healthFactor = f.health;
+  attackingTimeFactor = f.attackingTime;
+  pointsGivenFactor = f.pointsGiven;
+  pointsRemovedFactor = f.pointsRemoved;
+  if (GameObject* button = gameObject->engine().FindWithTag("RotateTowardsEnemyButton"))
+    button->SetActive(f.nearestEnemyButton);
 }
 
 void GameController::CheckIfBannerActive() {

@@ -9,6 +9,13 @@ namespace velmora {
 SavedDataManager* SavedDataManager::dataManagerInstance = nullptr;
 
 namespace {
+bool Load(Store& s, const char* key, bool def) { return s.LoadBool(key, def); }
+int32_t Load(Store& s, const char* key, int32_t def) { return s.LoadInt(key, def); }
+float Load(Store& s, const char* key, float def) { return s.LoadFloat(key, def); }
+void Save(Store& s, const char* key, bool value) { s.SaveBool(key, value); }
+void Save(Store& s, const char* key, int32_t value) { s.SaveInt(key, value); }
+void Save(Store& s, const char* key, float value) { s.SaveFloat(key, value); }
+
 // Holds an in-memory store for an engine that was given none, for as long as the engine lives.
 struct MemoryStoreHolder : EngineService {
   explicit MemoryStoreHolder(Engine& e) : EngineService(e) {}
@@ -47,6 +54,15 @@ void SavedDataManager::Describe(TypeBuilder<SavedDataManager>& t) {
 
 Store& SavedDataManager::store() const { return GameStore(gameObject->engine()); }
 
+template <class T>
+T SavedDataManager::LoadOrCreate(const char* key, T def, const char* createdLine) {
+  Store& s = store();
+  if (s.Exists(key)) return Load(s, key, def);
+  Save(s, key, def);
+  gameObject->engine().log.Info(createdLine);
+  return def;
+}
+
 void SavedDataManager::Awake() {
   CheckDuplicates();
   // A duplicate still runs the loads: every key exists by now, so it only reads.
@@ -62,55 +78,22 @@ void SavedDataManager::OnDestroy() { SurvivingInstance::Release(dataManagerInsta
 void SavedDataManager::CheckDuplicates() { SurvivingInstance::Claim(dataManagerInstance, this); }
 
 void SavedDataManager::LoadAudioSavedData() {
-  Store& s = store();
-  Log& log = gameObject->engine().log;
-  if (s.Exists(SaveKeys::MusicOn)) {
-    musicOn = s.LoadBool(SaveKeys::MusicOn, true);
-  } else {
-    musicOn = true;
-    s.SaveBool(SaveKeys::MusicOn, true);
-    log.Info("Creating music data...");
-  }
-  if (s.Exists(SaveKeys::SfxOn)) {
-    sfxOn = s.LoadBool(SaveKeys::SfxOn, true);
-  } else {
-    sfxOn = true;
-    s.SaveBool(SaveKeys::SfxOn, true);
-    log.Info("Creating sfx data...");
-  }
+  musicOn = LoadOrCreate(SaveKeys::MusicOn, true, "Creating music data...");
+  sfxOn = LoadOrCreate(SaveKeys::SfxOn, true, "Creating sfx data...");
 }
 
 void SavedDataManager::LoadSensibilityData() {
-  Store& s = store();
-  if (s.Exists(SaveKeys::Sensibility)) {
-    sensibility = s.LoadFloat(SaveKeys::Sensibility, 0.125f);
-  } else {
-    sensibility = 0.125f;
-    s.SaveFloat(SaveKeys::Sensibility, 0.125f);
-    gameObject->engine().log.Info("Creating sensibility data...");
-  }
+  sensibility = LoadOrCreate(SaveKeys::Sensibility, 0.125f, "Creating sensibility data...");
 }
 
 void SavedDataManager::LoadDifficultyData() {
-  Store& s = store();
-  if (s.Exists(SaveKeys::Difficulty)) {
-    difficulty = static_cast<DIFFICULTY>(s.LoadInt(SaveKeys::Difficulty, static_cast<int32_t>(DIFFICULTY::medium)));
-  } else {
-    difficulty = DIFFICULTY::medium;
-    s.SaveInt(SaveKeys::Difficulty, static_cast<int32_t>(DIFFICULTY::medium));
-    gameObject->engine().log.Info("Creating difficulty data...");
-  }
+  difficulty = static_cast<DIFFICULTY>(
+      LoadOrCreate(SaveKeys::Difficulty, static_cast<int32_t>(DIFFICULTY::medium), "Creating difficulty data..."));
 }
 
 void SavedDataManager::LoadLanguageData() {
-  Store& s = store();
-  if (s.Exists(SaveKeys::Language)) {
-    language = static_cast<LANGUAGE>(s.LoadInt(SaveKeys::Language, static_cast<int32_t>(LANGUAGE::english)));
-  } else {
-    language = LANGUAGE::english;
-    s.SaveInt(SaveKeys::Language, static_cast<int32_t>(LANGUAGE::english));
-    gameObject->engine().log.Info("Creating language data...");
-  }
+  language = static_cast<LANGUAGE>(
+      LoadOrCreate(SaveKeys::Language, static_cast<int32_t>(LANGUAGE::english), "Creating language data..."));
 }
 
 void SavedDataManager::LoadGlobalScore() {

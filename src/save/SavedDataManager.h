@@ -50,6 +50,9 @@ class SavedDataManager : public Component {
   void LoadLanguageData();
   void LoadGlobalScore();
   Store& store() const;
+  // The stored value of a setting; a missing one is saved as `def` and `createdLine` logged.
+  template <class T>
+  T LoadOrCreate(const char* key, T def, const char* createdLine);
 };
 
 // The game's store, provided by the program (Engine::ProvideAs<Store>); every component that
