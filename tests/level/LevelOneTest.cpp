@@ -2,21 +2,15 @@
 // and holds there.
 #include <gtest/gtest.h>
 
-#include "app/Game.h"
 #include "engine/anim/AnimationService.h"
-#include "engine/content/SceneLoader.h"
 #include "engine/core/Engine.h"
-#include "engine/nav/NavMeshService.h"
-#include "engine/physics/PhysicsService.h"
 #include "engine/render/Camera.h"
-#include "engine/render/RenderService.h"
-#include "engine/ui/EventSystemService.h"
 #include "engine/ui/Image.h"
 #include "level/GameController.h"
 #include "player/FirstPersonController.h"
 #include "player/FixedTouchField.h"
 #include "player/VirtualInputController.h"
-#include "scene/SceneFixture.h"
+#include "scene/GameSceneFixture.h"
 
 using namespace velmora;
 using namespace velmora::test;
@@ -28,12 +22,7 @@ namespace {
 class LevelOneTest : public SceneFixture {
  protected:
   LevelOneTest() {
-    RenderService::Install(engine);
-    EventSystemService::Install(engine);
-    PhysicsService::Install(engine);
-    NavMeshService::Install(engine);
-    RegisterAllComponents();
-    SceneLoader::Install(engine);
+    InstallLevelServices(engine);
   }
 };
 

@@ -3,38 +3,29 @@
 // the mutant's arrival and the yard's loop, which the mutant's death ends.
 #include <gtest/gtest.h>
 
-#include "app/Game.h"
 #include "enemies/EnemyBehaviour.h"
 #include "engine/anim/AnimationService.h"
-#include "engine/content/SceneLoader.h"
 #include "engine/core/Engine.h"
-#include "engine/nav/NavMeshService.h"
 #include "engine/physics/Collider.h"
-#include "engine/physics/PhysicsService.h"
 #include "engine/render/Camera.h"
-#include "engine/render/RenderService.h"
 #include "engine/sequence/SequencePlayer.h"
-#include "engine/ui/EventSystemService.h"
 #include "level/BarsBehaviour.h"
 #include "level/DoorBehaviour.h"
 #include "level/GameController.h"
 #include "player/HealthController.h"
+#include "scene/GameSceneFixture.h"
 
 using namespace velmora;
+using namespace velmora::test;
 using STATE = GameController::MOVEMENT_STATE;
 
 namespace {
 
-class LevelTwoTest : public ::testing::Test {
+class LevelTwoTest : public SceneFixture {
  protected:
   LevelTwoTest() {
-    RenderService::Install(engine);
-    EventSystemService::Install(engine);
-    PhysicsService::Install(engine);
-    NavMeshService::Install(engine);
+    InstallLevelServices(engine);
     AnimationService::Install(engine);
-    RegisterAllComponents();
-    SceneLoader::Install(engine);
   }
   GameObject* Find(const std::string& path) {
     GameObject* go = engine.Find(path);
@@ -47,19 +38,10 @@ class LevelTwoTest : public ::testing::Test {
       if (auto* e = t->gameObject->GetComponent<EnemyBehaviour>(); e && e->health > 0)
         t->gameObject->SendMessage("ReceiveDamage", 100);
   }
-  bool RunUntil(const std::function<bool()>& done, float seconds, const std::function<void()>& each = {}) {
-    for (int i = 0; i < static_cast<int>(seconds * 30); ++i) {
-      if (done()) return true;
-      engine.Tick(1 / 30.f);
-      if (each) each();
-    }
-    return done();
-  }
-  Engine engine;
 };
 
 TEST_F(LevelTwoTest, TheRideOpensItsDoorsPlaysTheArrivalAndLeavesTheLoopWhenTheMutantDies) {
-  ASSERT_TRUE(engine.LoadSceneImmediately(2));
+  ASSERT_TRUE(LoadScene(2));
   auto* gc = engine.FindObjectOfType<GameController>();
   ASSERT_NE(gc, nullptr);
   GameObject* player = engine.FindWithTag("Player");
@@ -116,7 +98,7 @@ TEST_F(LevelTwoTest, TheRideOpensItsDoorsPlaysTheArrivalAndLeavesTheLoopWhenTheM
   ASSERT_TRUE(RunUntil([&] { return sequence->isPlaying; }, 20));
   EXPECT_EQ(gc->movementState, STATE::shoot);
   EXPECT_FALSE(player->activeSelf());
-  engine.Tick(1 / 30.f);
+  Frame();
   EXPECT_EQ(Camera::main(), seqCamera->GetComponent<Camera>());
   ASSERT_TRUE(RunUntil([&] { return player->activeSelf(); }, 6));
   EXPECT_FALSE(seqCamera->activeSelf());
@@ -133,7 +115,7 @@ TEST_F(LevelTwoTest, TheRideOpensItsDoorsPlaysTheArrivalAndLeavesTheLoopWhenTheM
 
   // Its death ends the loop: the ride heads straight for the yard's exit.
   mutant->SendMessage("ReceiveDamage", 100);
-  engine.Tick(1 / 30.f);
+  Frame();
   EXPECT_EQ(gc->movementState, STATE::move);
   EXPECT_FALSE(recenter->activeSelf());
   ASSERT_TRUE(RunUntil([&] { return z() > 114; }, 20));

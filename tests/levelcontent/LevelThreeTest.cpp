@@ -5,26 +5,22 @@
 
 #include <functional>
 
-#include "app/Game.h"
 #include "bosses/BossController.h"
 #include "bosses/BossHealthController.h"
 #include "enemies/EnemyBehaviour.h"
 #include "engine/anim/AnimationService.h"
 #include "engine/anim/Animator.h"
 #include "engine/audio/AudioService.h"
-#include "engine/content/SceneLoader.h"
 #include "engine/core/Engine.h"
-#include "engine/nav/NavMeshService.h"
 #include "engine/physics/Collider.h"
-#include "engine/physics/PhysicsService.h"
 #include "engine/physics/Rigidbody.h"
-#include "engine/render/RenderService.h"
-#include "engine/ui/EventSystemService.h"
 #include "level/EndgameGUIController.h"
 #include "level/GameController.h"
 #include "player/HealthController.h"
+#include "scene/GameSceneFixture.h"
 
 using namespace velmora;
+using namespace velmora::test;
 using MOVEMENT = GameController::MOVEMENT_STATE;
 using BOSS = BossController::BOSS_STATE;
 
@@ -33,14 +29,9 @@ namespace {
 class LevelThreeTest : public ::testing::Test {
  protected:
   LevelThreeTest() {
-    RenderService::Install(engine);
-    EventSystemService::Install(engine);
-    PhysicsService::Install(engine);
-    NavMeshService::Install(engine);
+    InstallLevelServices(engine);
     AnimationService::Install(engine);
     AudioService::Install(engine);
-    RegisterAllComponents();
-    SceneLoader::Install(engine);
   }
   // A frame in which every awake enemy dies, as a perfect shot would have it.
   void Frame() {

@@ -57,11 +57,14 @@ class SceneFixture : public ::testing::Test {
   }
   // The whole frames nearest to `seconds` (unscaled: a paused game's frames count too).
   void RunSeconds(float seconds) { Frame(static_cast<int>(std::lround(seconds / kDt))); }
-  // Runs frames until the condition holds; false if it has not within maxSeconds.
-  bool RunUntil(const std::function<bool()>& done, float maxSeconds = 30) {
+  // Runs frames until the condition holds; false if it has not within maxSeconds. `eachFrame`
+  // runs after every frame (a test's watcher).
+  bool RunUntil(const std::function<bool()>& done, float maxSeconds = 30,
+                const std::function<void()>& eachFrame = {}) {
     for (int i = 0; i < static_cast<int>(maxSeconds / kDt); ++i) {
       if (done()) return true;
       Frame();
+      if (eachFrame) eachFrame();
     }
     return done();
   }
