@@ -171,14 +171,8 @@ TEST_F(FrontEndScenes, EveryBuiltLevelHasItsPausePanelAndItsOwnMusicWithABossTra
     // Bound calls: outside the panel one that pauses, inside it one that resumes and one home.
     int pauseButtons = 0, resumeButtons = 0, menuButtons = 0;
     std::vector<Button*> buttons;  // shown or not
-    std::vector<Transform*> todo;
-    for (GameObject* root : engine.roots()) todo.push_back(&root->transform);
-    while (!todo.empty()) {
-      Transform* t = todo.back();
-      todo.pop_back();
-      for (Transform* child : t->children()) todo.push_back(child);
-      if (auto* b = t->gameObject->GetComponent<Button>()) buttons.push_back(b);
-    }
+    for (GameObject* go : AllObjects())
+      if (auto* b = go->GetComponent<Button>()) buttons.push_back(b);
     for (Button* b : buttons) {
       bool inPanel = b->gameObject->transform.IsChildOf(&pause->pausePanel->transform);
       for (const auto& call : b->onClick.calls) {

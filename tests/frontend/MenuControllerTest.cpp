@@ -254,18 +254,13 @@ TEST_F(MenuScene, EveryLabelWithWordsCarriesItsSpanishToo) {
       ASSERT_EQ(engine.activeSceneIndex, scene);
     }
     size_t labels = 0;
-    std::vector<Transform*> todo;
-    for (GameObject* root : engine.roots()) todo.push_back(&root->transform);
-    while (!todo.empty()) {
-      Transform* t = todo.back();
-      todo.pop_back();
-      for (Transform* child : t->children()) todo.push_back(child);
-      auto* text = t->gameObject->GetComponent<Text>();
+    for (GameObject* go : AllObjects()) {
+      auto* text = go->GetComponent<Text>();
       if (!text || std::none_of(text->text.begin(), text->text.end(), ::isalpha)) continue;
-      const std::string& name = t->gameObject->name;
+      const std::string& name = go->name;
       if (std::find(writtenByTheGame.begin(), writtenByTheGame.end(), name) != writtenByTheGame.end()) continue;
       ++labels;
-      auto* translation = t->gameObject->GetComponent<TextTranslation>();
+      auto* translation = go->GetComponent<TextTranslation>();
       EXPECT_TRUE(translation && !translation->spanishString.empty()) << name << ": \"" << text->text << "\"";
     }
     EXPECT_GT(labels, 10u);

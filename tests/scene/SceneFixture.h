@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/anim/AnimationService.h"
 #include "engine/audio/AudioService.h"
@@ -69,6 +70,20 @@ class SceneFixture : public ::testing::Test {
     return done();
   }
   double Now() const { return engine.time.time; }
+
+  // Every object of the scene, inactive ones too, each parent before its children.
+  std::vector<GameObject*> AllObjects() const {
+    std::vector<GameObject*> all;
+    std::vector<Transform*> todo;
+    for (GameObject* root : engine.roots()) todo.push_back(&root->transform);
+    while (!todo.empty()) {
+      Transform* t = todo.back();
+      todo.pop_back();
+      all.push_back(t->gameObject);
+      for (Transform* child : t->children()) todo.push_back(child);
+    }
+    return all;
+  }
 
   // Log lines that read exactly `line`, and the whole log for a failure's message.
   size_t LogCount(std::string_view line) const { return engine.log.Count(line); }

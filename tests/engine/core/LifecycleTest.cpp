@@ -250,14 +250,22 @@ TEST_F(LifecycleTest, DestroyedObjectIsSkippedByTheRestOfTheFrame) {
   EXPECT_EQ(engine.Find("second"), nullptr);
 }
 
-TEST(Scenes, SurvivorsKeepRoutinesAndAsyncLoadReportsDone) {
-  Engine engine;
+namespace {
+// Two scenes built in code, each marked by one object ("MenuThing", "LevelThing"); the menu
+// loaded.
+bool StartInTheMenu(Engine& engine) {
   engine.buildScenes = {"menu", "level"};
   engine.sceneBuilder = [](Engine& e, int index) {
     e.CreateGameObject(index == 0 ? "MenuThing" : "LevelThing");
     return true;
   };
-  ASSERT_TRUE(engine.LoadSceneImmediately(0));
+  return engine.LoadSceneImmediately(0);
+}
+}  // namespace
+
+TEST(Scenes, SurvivorsKeepRoutinesAndAsyncLoadReportsDone) {
+  Engine engine;
+  ASSERT_TRUE(StartInTheMenu(engine));
   auto* keeper = engine.CreateGameObject("keeper")->AddComponent<RoutineOwner>();
   engine.DontDestroyOnLoad(keeper->gameObject);
   keeper->StartRoutine(keeper->CountFrames());
@@ -278,12 +286,7 @@ TEST(Scenes, SurvivorsKeepRoutinesAndAsyncLoadReportsDone) {
 
 TEST(Scenes, AnAsyncLoadAskedForInAFrameLetsThatFrameBeDrawnFirst) {
   Engine engine;
-  engine.buildScenes = {"menu", "level"};
-  engine.sceneBuilder = [](Engine& e, int index) {
-    e.CreateGameObject(index == 0 ? "MenuThing" : "LevelThing");
-    return true;
-  };
-  ASSERT_TRUE(engine.LoadSceneImmediately(0));
+  ASSERT_TRUE(StartInTheMenu(engine));
   struct Asker : Component {
     std::shared_ptr<AsyncOperation> op;
     void Update() override {
