@@ -5,6 +5,8 @@ namespace velmora {
 // Lit, textured surfaces: Lambert from up to four directional lights and ambient (per
 // vertex), a little Blinn-Phong highlight (per pixel), emission, then linear distance fog.
 // Written for the software renderer too: every instruction per pixel counts there.
+// Both stages declare the light uniforms they read: a GLSL stage sees only its own source, and
+// the program links uniforms of the same name to one value.
 const char* const Shaders::meshVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
