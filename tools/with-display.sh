@@ -8,7 +8,12 @@ windowed=0
 for arg in "$@"; do
   [[ $arg == --gtest_filter=Windowed* ]] && windowed=1
 done
-if (( ! windowed )) || [[ -n ${DISPLAY:-} ]] || ! command -v Xvfb > /dev/null; then
+(( windowed )) || exec "$@"
+# Under the sanitizers the display stack (dbus, Mesa's compiled shaders) keeps allocations
+# for the life of the process, which the leak checker reports as leaks that are not ours;
+# the windowed tests still run with every other check.
+[[ -n ${ASAN_OPTIONS:-} ]] && export ASAN_OPTIONS="$ASAN_OPTIONS:detect_leaks=0"
+if [[ -n ${DISPLAY:-} ]] || ! command -v Xvfb > /dev/null; then
   exec "$@"
 fi
 

@@ -178,12 +178,18 @@ TEST_P(HardStrikeTest, OnHardEveryTriggeredStrikeLandsWithinItsInterval) {
   const std::string attackClip = "SFX/" + kind + "_attack";
   Frame();
   ASSERT_FLOAT_EQ(enemy->attackTime, 1.0f);
+  GameObject* warn = enemy->transform().Find("Model/Warn")->gameObject;
   std::vector<double> triggered, landed;
+  std::vector<int> warnedFrames;  // per strike, the frames its warning mark showed before the blow
   int32_t lastHealth = health->totalHealth;
   while (Now() < 30) {
     Frame();
-    if (Played(attackClip.c_str()) > triggered.size()) triggered.push_back(Now());
+    if (Played(attackClip.c_str()) > triggered.size()) {
+      triggered.push_back(Now());
+      warnedFrames.push_back(0);
+    }
     if (health->totalHealth < lastHealth) landed.push_back(Now());
+    else if (warn->activeInHierarchy() && !warnedFrames.empty()) ++warnedFrames.back();
     lastHealth = health->totalHealth;
   }
   ASSERT_EQ(enemy->state, STATE::attacking);
@@ -193,7 +199,10 @@ TEST_P(HardStrikeTest, OnHardEveryTriggeredStrikeLandsWithinItsInterval) {
   for (size_t i = 0; i < landed.size(); ++i) {
     EXPECT_GT(landed[i], triggered[i]) << kind << " strike " << i;
     EXPECT_LT(landed[i] - triggered[i], 1.0) << kind << " strike " << i << " lands within its interval";
+    EXPECT_GE(landed[i] - triggered[i], 0.35) << kind << " strike " << i << ": a wind-up a player can answer";
+    EXPECT_GE(warnedFrames[i], 10) << kind << " strike " << i << " is marked during its wind-up";
   }
+  EXPECT_FALSE(warn->activeInHierarchy() && landed.size() == triggered.size()) << "the mark goes with the blow";
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, HardStrikeTest, ::testing::Values("zombie", "robot", "mutant"),

@@ -82,8 +82,14 @@ TEST_F(LevelOneCombat, AZombieAtThePlayersSideHurtsAndTheHudShowsIt) {
   auto* text = engine.Find("/HUD/Health/HealthText")->GetComponent<Text>();
   EXPECT_EQ(text->text, "500");
   EXPECT_EQ(ActiveChildren("/HUD/Health/HealthBars"), 5);
-  Zombie({0, 0, 1.4f});
-  for (int i = 0; i < 45 && health->totalHealth == 5; ++i) Frame();
+  EnemyBehaviour* zombie = Zombie({0, 0, 1.4f});
+  GameObject* warn = zombie->transform().Find("Model/Warn")->gameObject;
+  int warned = 0;  // frames the strike's warning showed before the blow
+  for (int i = 0; i < 45 && health->totalHealth == 5; ++i) {
+    Frame();
+    warned += warn->activeInHierarchy();
+  }
+  EXPECT_GE(warned, 10) << "the wind-up is marked over the zombie's head";
   EXPECT_EQ(health->totalHealth, 4);
   EXPECT_EQ(text->text, "400");
   EXPECT_EQ(ActiveChildren("/HUD/Health/HealthBars"), 4);

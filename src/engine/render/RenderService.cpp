@@ -1,5 +1,7 @@
 #include "engine/render/RenderService.h"
 
+#include <cstdlib>
+
 #include <SDL.h>
 #include <epoxy/gl.h>
 
@@ -107,6 +109,14 @@ void RenderService::PollInput() {
         window_->ToggleFullscreen();
         RefreshScreenSize();
       }
+      continue;
+    }
+    if (ev.type == SDL_KEYDOWN && ev.key.keysym.sym == SDLK_F12 && !ev.key.repeat) {
+      // What the player sees now (the last frame drawn), into $VELMORA_SCREENSHOT_DIR or the
+      // working directory.
+      const char* dir = std::getenv("VELMORA_SCREENSHOT_DIR");
+      std::string path = std::string(dir && *dir ? dir : ".") + "/velmora-" + std::to_string(++screenshotsTaken_) + ".png";
+      SaveScreenshot(path);  // says where it went, or why it could not
       continue;
     }
     if (ev.type == SDL_WINDOWEVENT &&

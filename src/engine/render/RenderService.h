@@ -84,6 +84,7 @@ class RenderService : public EngineService {
   std::vector<std::function<void(const SDL_Event&)>> listeners_;
   std::vector<Painter> painters_;
   std::string pendingScreenshot_;
+  int screenshotsTaken_ = 0;  // F12 presses this run, numbering their files
   std::chrono::steady_clock::time_point lastFrameEnd_{};
 };
 
