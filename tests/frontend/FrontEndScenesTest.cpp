@@ -16,6 +16,7 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "frontend/MusicController.h"
+#include "level/GameController.h"
 #include "frontend/PauseController.h"
 #include "player/FirstPersonController.h"
 #include "save/SavedDataManager.h"
@@ -143,6 +144,42 @@ TEST_F(FrontEndScenes, ADesktopPlayerPausesAndResumesWithTheKey) {
     EXPECT_EQ(engine.time.timeScale, 1) << "the same key resumes";
     EXPECT_FALSE(engine.Find("/HUD/PausePanel")->activeSelf());
   }
+}
+
+// Switching away from a running level pauses it, and the pause panel waits for the player's
+// return; leaving again while paused, or with the end panel up, changes nothing.
+TEST_F(FrontEndScenes, LeavingTheWindowPausesEveryBuiltLevelAndLeavesAnEndPanelAlone) {
+  Boot(0);
+  for (int level = 1; level < static_cast<int>(engine.buildScenes.size()); ++level) {
+    if (!engine.HasScene(level)) continue;
+    SCOPED_TRACE(engine.buildScenes[level]);
+    engine.LoadScene(level);
+    Frame(3);
+    GameObject* panel = engine.Find("/HUD/PausePanel");
+    ASSERT_NE(panel, nullptr);
+    ASSERT_EQ(engine.time.timeScale, 1);
+    ScriptedInput::LeaveWindow();
+    Frame(1);
+    EXPECT_EQ(engine.time.timeScale, 0);
+    EXPECT_TRUE(panel->activeSelf());
+    ScriptedInput::LeaveWindow();
+    Frame(30);
+    EXPECT_EQ(engine.time.timeScale, 0) << "a second switch away does not resume";
+    EXPECT_TRUE(panel->activeSelf()) << "the panel is what the player comes back to";
+    ScriptedInput::PressKey(KeyCode::P);
+    Frame(2);
+    ASSERT_EQ(engine.time.timeScale, 1);
+  }
+  engine.LoadScene(1);
+  Frame(3);
+  engine.FindObjectOfType<GameController>()->LoseGame();
+  Frame(2);
+  ASSERT_TRUE(engine.Find("/HUD/EndgameGUI")->activeInHierarchy());
+  float scale = engine.time.timeScale;
+  ScriptedInput::LeaveWindow();
+  Frame(2);
+  EXPECT_EQ(engine.time.timeScale, scale);
+  EXPECT_FALSE(engine.Find("/HUD/PausePanel")->activeSelf()) << "the lose panel stays in front";
 }
 
 // Whatever levels exist, each comes with its pause (a hidden panel that the HUD's pause button

@@ -20,6 +20,7 @@ struct State {
   std::vector<Touch> touches;
   Vector3 mouse;
   bool mousePresent = false;
+  bool windowLeft = false;
   std::array<Held, kButtons> buttons;
   std::array<Held, kKeys> keys;
   std::vector<InputEvent> carried;  // releases held back to the next frame
@@ -122,6 +123,7 @@ bool Apply(const InputEvent& e) {
       return true;
     }
     case K::ReleaseAll:
+      s.windowLeft = true;
       for (Touch& t : s.touches)
         if (!Ended(t)) t.phase = TouchPhase::Canceled;
       for (Held& h : s.buttons)
@@ -152,6 +154,7 @@ bool Input::TakeKeyDown(KeyCode k) {
   h->taken = true;
   return true;
 }
+bool Input::windowLeft() { return S().windowLeft; }
 bool Input::GetKeyUp(KeyCode k) { Held* h = KeySlot(static_cast<int>(k)); return h && h->up; }
 
 void Input::ApplyFrame(const std::vector<InputEvent>& events) {
@@ -163,6 +166,7 @@ void Input::ApplyFrame(const std::vector<InputEvent>& events) {
   }
   for (Held& h : s.buttons) h.down = h.up = false;
   for (Held& h : s.keys) h.down = h.up = h.taken = false;
+  s.windowLeft = false;
 
   std::vector<InputEvent> pending = std::move(s.carried);
   s.carried.clear();

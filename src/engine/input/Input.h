@@ -38,6 +38,9 @@ class Input {
   // seen again by another (the button it shows must not take the same press).
   static bool TakeKeyDown(KeyCode key);
 
+  // True in the frame after the window lost focus or was minimised (everything held was let go).
+  static bool windowLeft();
+
  private:
   friend class InputService;
   // Starts a new frame: ended touches go, the others turn Stationary, then the events

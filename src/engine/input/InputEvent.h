@@ -11,7 +11,7 @@ struct InputEvent {
     TouchDown, TouchMove, TouchUp, TouchCancel,
     MouseMove, MouseDown, MouseUp,
     KeyDown, KeyUp,
-    ReleaseAll,  // the window lost focus: nothing stays held
+    ReleaseAll,  // the window lost focus or was minimised: nothing stays held
   };
   Kind kind = Kind::MouseMove;
   int id = 0;            // finger id, mouse button (0 left, 1 right, 2 middle) or KeyCode

@@ -46,6 +46,7 @@ std::vector<InputEvent> ScriptedInput::TakeQueued() {
   return out;
 }
 
+void ScriptedInput::LeaveWindow() { Push(K::ReleaseAll, 0); }
 void ScriptedInput::Clear() { Queue().clear(); }
 
 }  // namespace velmora

@@ -31,6 +31,9 @@ class ScriptedInput {
   // Down and up: GetKeyDown in the next frame, GetKeyUp in the one after.
   static void PressKey(KeyCode key);
 
+  // The window loses focus (alt-tab, minimise): everything held is let go.
+  static void LeaveWindow();
+
   // Everything queued since the last call, oldest first.
   static std::vector<InputEvent> TakeQueued();
   static void Clear();

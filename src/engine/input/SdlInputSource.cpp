@@ -115,7 +115,8 @@ void SdlInputSource::Translate(const SDL_Event& e, std::vector<InputEvent>& out)
     }
     case SDL_WINDOWEVENT:
       // Releases that happen while another window has focus never reach us.
-      if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+      if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST || e.window.event == SDL_WINDOWEVENT_MINIMIZED ||
+          e.window.event == SDL_WINDOWEVENT_HIDDEN) {
         out.push_back({K::ReleaseAll, 0, {}, false});
         fingers_.clear();
       }

@@ -58,9 +58,9 @@ void KeyboardShortcut::Update() {
   if (Input::TakeKeyDown(key)) button->Press();
 }
 
-bool KeyboardShortcut::PointerCouldPress() const {
+bool KeyboardShortcut::PointerCouldPress(const Button* button) {
   if (!button || !button->IsInteractable()) return false;
-  const Engine& e = gameObject->engine();
+  const Engine& e = button->gameObject->engine();
   if (PlatformOverlay::CoversScreen(e)) return false;
   auto* events = e.GetService<EventSystemService>();
   auto* rect = button->GetComponent<RectTransform>();

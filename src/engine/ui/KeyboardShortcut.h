@@ -25,7 +25,8 @@ class KeyboardShortcut : public Component {
   void Update() override;
 
   // True when a tap on the button's centre would reach the button now.
-  bool PointerCouldPress() const;
+  bool PointerCouldPress() const { return PointerCouldPress(button.get()); }
+  static bool PointerCouldPress(const Button* button);
 
   static void Describe(TypeBuilder<KeyboardShortcut>& t);
 };

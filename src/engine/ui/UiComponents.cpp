@@ -3,6 +3,7 @@
 #include "engine/core/TypeOf.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/FocusLossPress.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/KeyboardShortcut.h"
 #include "engine/ui/RectTransform.h"
@@ -21,6 +22,7 @@ void RegisterUiComponents() {
   TypeOf<Toggle>();
   TypeOf<Slider>();
   TypeOf<KeyboardShortcut>();
+  TypeOf<FocusLossPress>();
 }
 
 }  // namespace velmora

@@ -86,13 +86,22 @@ TEST_F(SdlInputSourceTest, SyntheticEventsRepeatsAndUnknownKeysAreDropped) {
   EXPECT_TRUE(Translate(key).empty());
 }
 
-TEST_F(SdlInputSourceTest, LosingFocusReleasesEverything) {
-  Translate(Finger(SDL_FINGERDOWN, 4, 0.5f, 0.5f));
-  SDL_Event focus{};
-  focus.type = SDL_WINDOWEVENT;
-  focus.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
-  auto out = Translate(focus);
-  ASSERT_EQ(out.size(), 1u);
-  EXPECT_EQ(out[0].kind, K::ReleaseAll);
-  EXPECT_EQ(Translate(Finger(SDL_FINGERDOWN, 8, 0.5f, 0.5f))[0].id, 0);
+TEST_F(SdlInputSourceTest, LosingFocusOrMinimisingReleasesEverything) {
+  for (auto windowEvent : {SDL_WINDOWEVENT_FOCUS_LOST, SDL_WINDOWEVENT_MINIMIZED, SDL_WINDOWEVENT_HIDDEN}) {
+    SCOPED_TRACE(windowEvent);
+    Translate(Finger(SDL_FINGERDOWN, 4, 0.5f, 0.5f));
+    SDL_Event focus{};
+    focus.type = SDL_WINDOWEVENT;
+    focus.window.event = static_cast<uint8_t>(windowEvent);
+    auto out = Translate(focus);
+    ASSERT_EQ(out.size(), 1u);
+    EXPECT_EQ(out[0].kind, K::ReleaseAll);
+    auto next = Translate(Finger(SDL_FINGERDOWN, 8, 0.5f, 0.5f));
+    EXPECT_EQ(next[0].id, 0);
+    Translate(Finger(SDL_FINGERUP, 8, 0.5f, 0.5f));
+  }
+  SDL_Event gained{};
+  gained.type = SDL_WINDOWEVENT;
+  gained.window.event = SDL_WINDOWEVENT_FOCUS_GAINED;
+  EXPECT_TRUE(Translate(gained).empty());
 }
