@@ -94,7 +94,7 @@ TEST_F(ProgramTest, CheckContentReportsEveryKindOfBadFileAndNoMachinePath) {
     std::ofstream(file, std::ios::trunc) << text;
   };
   const std::string files[] = {"scenes/01_level1.json", "prefabs/robot_bullet.json", "animators/door.json",
-                               "services.json"};
+                               "sequences/mutant_arrival.json", "services.json"};
   for (const std::string& rel : files) spoil(rel, "{");
   ProgramResult r = RunVelmora("--check-content", "VELMORA_ASSETS_DIR=" + assets.string());
   EXPECT_EQ(r.code, 1) << r.out;
