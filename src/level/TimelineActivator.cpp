@@ -4,6 +4,7 @@
 #include "engine/sequence/SequencePlayer.h"
 #include "frontend/MusicController.h"
 #include "level/GameController.h"
+#include "save/SavedDataManager.h"
 
 namespace velmora {
 
@@ -20,7 +21,12 @@ void TimelineActivator::OnTriggerEnter(Collider&) {
   if (volume && !volume->enabled()) return;
   if (gameController) gameController->movementState = GameController::MOVEMENT_STATE::shoot;
   if (player) player->SetActive(false);
-  if (timeline) timeline->Play();
+  if (timeline) {
+    // The sequence's sounds are sound effects like any other: off with the saved setting.
+    SavedDataManager* settings = SavedDataManager::dataManagerInstance;
+    timeline->playSounds = settings && settings->sfxOn;
+    timeline->Play();
+  }
   if (auto* music = gameObject->engine().FindObjectOfType<MusicController>()) music->StartBossMusic();
   if (volume) volume->SetEnabled(false);
 }

@@ -277,6 +277,31 @@ TEST_F(HandOverFixture, TheActivatorStopsTheRideHidesThePlayerPlaysTheSequenceOn
   EXPECT_EQ(gc->movementState, STATE::shoot);
 }
 
+TEST_F(HandOverFixture, TheSequencesSoundsFollowTheSoundEffectsSetting) {
+  for (bool sfxOn : {true, false}) {
+    SCOPED_TRACE(sfxOn ? "on" : "off");
+    Settings(sfxOn);
+    GameObject* speaker = engine.CreateGameObject("Speaker");
+    speaker->AddComponent<AudioSource>()->playOnAwake = false;
+    timeline->sequence = {};
+    timeline->sequence.asset = Sequence::Parse(R"({"length": 1, "tracks": [
+      {"type": "sound", "target": "/Speaker", "keys": [{"time": 0.1, "clip": "SFX/mutant_roar"}]}]})",
+                                               "sequences/roar.json");
+    GameObject* volume = Volume("Arrival", {0, 0, 1});
+    auto* activator = volume->AddComponent<TimelineActivator>();
+    activator->timeline = timeline;
+    player->transform.SetPosition({0, 0, 1});
+    size_t before = Sounds("SFX/mutant_roar");
+    RunSeconds(0.5f);
+    EXPECT_EQ(Sounds("SFX/mutant_roar") - before, sfxOn ? 1u : 0u);
+    engine.Destroy(volume);
+    engine.Destroy(speaker);
+    engine.Destroy(SavedDataManager::dataManagerInstance->gameObject);
+    player->SetActive(true);
+    Frame();
+  }
+}
+
 TEST_F(HandOverFixture, TheResumeRunsItsFiveStepsInOrderOnEveryEnabling) {
   auto* back = resume->AddComponent<TimelineGameResume>();
   back->timeline = timeline;

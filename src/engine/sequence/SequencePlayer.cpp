@@ -14,6 +14,7 @@ using TYPE = SequenceTrack::TYPE;
 void SequencePlayer::Describe(TypeBuilder<SequencePlayer>& t) {
   t.Field("sequence", &SequencePlayer::sequence);
   t.Field("playOnAwake", &SequencePlayer::playOnAwake);
+  t.Field("playSounds", &SequencePlayer::playSounds);
   t.Operation("Play", &SequencePlayer::Play);
   t.Operation("Stop", &SequencePlayer::Stop);
 }
@@ -93,7 +94,7 @@ void SequencePlayer::Advance(float from, float to, bool fromStart) {
         }
         break;
       case TYPE::sound:
-        if (auto* source = go->GetComponent<AudioSource>()) source->PlayOneShot(k.clip, k.volume);
+        if (auto* source = go->GetComponent<AudioSource>(); source && playSounds) source->PlayOneShot(k.clip, k.volume);
         break;
       case TYPE::position:
       case TYPE::rotation: break;

@@ -20,6 +20,7 @@ class SequencePlayer : public Component {
 
   SequenceRef sequence;     // content: "sequences/mutant_arrival.json"
   bool playOnAwake = false; // plays as soon as it is enabled
+  bool playSounds = true;   // sound keys play; the game clears it when its sound effects are off
   // The game reads these and never writes them.
   float time = 0;           // seconds played, scaled game time
   bool isPlaying = false;
