@@ -16,9 +16,9 @@ struct ProgramResult {
   std::string out;  // stdout and stderr together
 };
 
-// Runs the program with `args`; `env` goes before it on the shell's command line.
-inline ProgramResult RunVelmora(const std::string& args, const std::string& env = "") {
-  std::string cmd = env + " " + std::string(VELMORA_BINARY_DIR) + "/src/app/velmora " + args + " 2>&1";
+// Runs a shell command line, stderr with stdout.
+inline ProgramResult RunCommand(const std::string& commandLine) {
+  std::string cmd = commandLine + " 2>&1";
   ProgramResult r;
   FILE* p = popen(cmd.c_str(), "r");
   if (!p) return r;
@@ -28,6 +28,11 @@ inline ProgramResult RunVelmora(const std::string& args, const std::string& env 
   int status = pclose(p);
   r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   return r;
+}
+
+// Runs the program with `args`; `env` goes before it on the shell's command line.
+inline ProgramResult RunVelmora(const std::string& args, const std::string& env = "") {
+  return RunCommand(env + " " + std::string(VELMORA_BINARY_DIR) + "/src/app/velmora " + args);
 }
 
 // A fresh, empty folder per test (a save directory), named after the test and removed after it.

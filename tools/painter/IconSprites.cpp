@@ -182,6 +182,18 @@ Shape ReCenter() {
   return Union(std::move(parts));
 }
 
+// The program's icon for the desktop's launcher: a sight over a blood-red tile, what the game is.
+void AppIcon(Raster& r) {
+  Shape tile = Box({64, 64}, {58, 58}, 22);
+  r.Shadow(tile, {0, 2}, 3, kShadow);
+  r.Fill(tile, Vertical(6, kRedTop, 122, kRedDark));
+  r.Fill(Outline(tile, 2.5f), Solid(Hex(0x000000, 0.45f)));
+  Shape sight = Union({Ring({64, 64}, 33, 7), Box({64, 22}, {4, 14}, 2), Box({64, 106}, {4, 14}, 2),
+                       Box({22, 64}, {14, 4}, 2), Box({106, 64}, {14, 4}, 2), Circle({64, 64}, 7)});
+  r.Fill(Grow(sight, 3), Solid(Hex(0x000000, 0.5f)));
+  r.Fill(sight, Vertical(20, kWhite, 108, Hex(0xffd7c4)));
+}
+
 SpriteRecipe Icon(const std::string& name, Shape glyph) {
   return {"UI/" + name, 128, 128, 128, {}, [glyph](Raster& r) { Glyph(r, glyph); }};
 }
@@ -189,6 +201,7 @@ SpriteRecipe Icon(const std::string& name, Shape glyph) {
 }  // namespace
 
 void AddIconSprites(SpriteBook& book) {
+  book.Add({"App/velmora", 256, 256, 128, {}, AppIcon});
   book.Add(Icon("icon_pause", Pause()));
   book.Add(Icon("icon_play", Play()));
   book.Add(Icon("icon_music_on", Note()));

@@ -21,19 +21,11 @@ fs::path ExecutableDir() {
   return fs::path(buf).parent_path();
 }
 
-// `marker` is a folder the content always has, so that a build folder that happens to share
-// the name (a test target called "assets") is not taken for it.
 fs::path FindDir(const char* envName, const char* leaf, const char* marker, const char* buildDefault) {
   if (const char* env = std::getenv(envName); env && *env) return env;
-  // An installed or copied build keeps its content beside the executable, or one level up.
-  fs::path exe = ExecutableDir();
-  for (fs::path p = exe; !p.empty(); p = p.parent_path()) {
-    if (fs::is_directory(p / leaf / marker)) return p / leaf;
-    if (p == p.parent_path()) break;
-  }
+  if (auto found = Resources::FindBesideProgram(ExecutableDir(), leaf, marker)) return *found;
   return buildDefault;
 }
-
 fs::path& AssetsSlot() {
   static fs::path dir = FindDir("VELMORA_ASSETS_DIR", "assets", "scenes", VELMORA_DEFAULT_ASSETS_DIR);
   return dir;
@@ -49,6 +41,20 @@ std::optional<fs::path> Existing(fs::path p) {
   return std::nullopt;
 }
 }  // namespace
+
+std::optional<fs::path> Resources::FindBesideProgram(const fs::path& exeDir, const char* leaf, const char* marker) {
+  std::error_code ec;
+  if (exeDir.empty()) return std::nullopt;
+  // Installed: bin/velmora and share/velmora/<leaf>, under whatever prefix.
+  fs::path installed = (exeDir / VELMORA_CONTENT_FROM_BIN / leaf).lexically_normal();
+  if (fs::is_directory(installed / marker, ec)) return installed;
+  // A copied build keeps its content beside the executable, or a few levels up.
+  for (fs::path p = exeDir; !p.empty(); p = p.parent_path()) {
+    if (fs::is_directory(p / leaf / marker, ec)) return p / leaf;
+    if (p == p.parent_path()) break;
+  }
+  return std::nullopt;
+}
 
 const fs::path& Resources::AssetsDir() { return AssetsSlot(); }
 const fs::path& Resources::GeneratedDir() { return GeneratedSlot(); }

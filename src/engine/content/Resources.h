@@ -20,6 +20,12 @@ class Resources {
   static const std::filesystem::path& GeneratedDir();
   static void SetAssetsDir(std::filesystem::path dir);
   static void SetGeneratedDir(std::filesystem::path dir);
+  // The content folder `leaf` ("assets", "generated") for a program in `exeDir`: the installed
+  // layout's share/velmora/<leaf> first, then <leaf> beside the program or above it. `marker`
+  // is a folder the content always has ("scenes", "audio"), so that a build folder that
+  // happens to share the name is not taken for it.
+  static std::optional<std::filesystem::path> FindBesideProgram(const std::filesystem::path& exeDir, const char* leaf,
+                                                               const char* marker);
 
   // Content names files by relative paths that stay inside their folder: no absolute path,
   // no "..", no NUL. The full path, or nullopt with the reason in `why` (which names no
