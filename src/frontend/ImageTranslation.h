@@ -9,7 +9,8 @@ class Image;
 
 // A picture with words on it, in English and Spanish: shows the sprite of the saved language
 // (read from the store each time) on its first frame, on every later enabling, and when the
-// menu applies a newly chosen language.
+// menu applies a newly chosen language. It keeps TextTranslation's steps on purpose: content
+// names the two types and their fields apart, and a shared base would only move six lines.
 class ImageTranslation : public Component {
  public:
   static constexpr const char* kTypeName = "ImageTranslation";
