@@ -7,7 +7,10 @@
 
 #include "bosses/BossController.h"
 #include "bosses/BossHealthController.h"
+#include "bosses/CapsuleBehaviour.h"
 #include "bosses/CriticalPoint.h"
+#include "bosses/FinalBossController.h"
+#include "bosses/HordeLockPoint.h"
 #include "enemies/BulletBehaviour.h"
 #include "enemies/EnemyBehaviour.h"
 #include "engine/core/Engine.h"
@@ -17,6 +20,7 @@
 #include "engine/math/Quaternion.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/platform/LocalAdNetwork.h"
 #include "engine/platform/LocalGamesService.h"
 #include "engine/render/Camera.h"
@@ -85,6 +89,16 @@ BossController* FightingBoss(Engine& e) {
   return boss;
 }
 
+// The final boss once its entrance has handed the fight over (its re-center control shows)
+// and until it dies, or null.
+FinalBossController* FightingFinalBoss(Engine& e) {
+  using STATE = FinalBossController::BOSS_STATE;
+  FinalBossController* boss = e.FindObjectOfType<FinalBossController>();
+  if (!boss || boss->state == STATE::none || boss->state == STATE::dead) return nullptr;
+  const bool begun = boss->reCenterCanvas ? boss->reCenterCanvas->activeSelf() : boss->state != STATE::idle;
+  return begun ? boss : nullptr;
+}
+
 // Where a shot must go to hit the body: the middle of its collider.
 Vector3 AimPointOf(const GameObject& go) {
   if (auto* c = go.GetComponent<Collider>()) return go.transform.TransformPoint(c->center);
@@ -117,6 +131,7 @@ void AutoplayBot::BeforeFrame() {
   if (HandleEndPanels()) return;
   BossSnapshots();
   SetPieceSnapshots();
+  LaboratorySnapshots();
   Fight();
 }
 
@@ -398,22 +413,20 @@ bool AutoplayBot::ChooseTarget(Target& out) {
   // A boss: its weak points while an attack shows them, the one nearest the view's centre
   // first (the next hit comes soonest); its body otherwise, which is where the points come out.
   if (BossController* boss = FightingBoss(engine_)) {
-    const Vector3 view = look->m_Camera->gameObject->transform.forward();
-    GameObject* best = nullptr;
-    float bestAngle = std::numeric_limits<float>::infinity();
-    for (CriticalPoint* p : engine_.FindObjectsOfType<CriticalPoint>()) {
-      Vector3 at = p->gameObject->transform.position();
-      if (!InPlainSight(*p->gameObject, eye, at)) continue;
-      float angle = Vector3::Angle(view, at - eye);
-      if (angle < bestAngle) {
-        bestAngle = angle;
-        best = p->gameObject;
-      }
-    }
+    GameObject* best = ExposedPointNearestView(eye);
     current_ = best ? best : boss->gameObject;
     out = {current_, best ? best->transform.position() : AimPointOf(*boss->gameObject), false, best != nullptr};
     return true;
   }
+  // The final boss: the target it charges with while it is out; otherwise the enemies of its
+  // capsules come first, and its body takes the shots when nobody else is about.
+  FinalBossController* finalBoss = FightingFinalBoss(engine_);
+  if (finalBoss)
+    if (GameObject* point = ExposedPointNearestView(eye)) {
+      current_ = point;
+      out = {current_, point->transform.position(), false, true};
+      return true;
+    }
 
   // Then the enemies that have come for the player; one once seen awake stays a target (a
   // robot stands idle after its shot but still has to die for the stop to end).
@@ -464,6 +477,11 @@ bool AutoplayBot::ChooseTarget(Target& out) {
       }
     }
   }
+  if (!best && finalBoss) {
+    current_ = finalBoss->gameObject;
+    out = {current_, AimPointOf(*finalBoss->gameObject), false, false};
+    return true;
+  }
   if (!best) {
     current_ = {};
     return false;
@@ -475,6 +493,23 @@ bool AutoplayBot::ChooseTarget(Target& out) {
   out = {current_, AimPointOf(*chosen), false};
   out.urgent = urgent(chosen->GetComponent<EnemyBehaviour>());
   return true;
+}
+
+// The shown weak point in plain sight nearest the view's centre (the next hit comes soonest).
+GameObject* AutoplayBot::ExposedPointNearestView(Vector3 eye) const {
+  const Vector3 view = level_.look->m_Camera->gameObject->transform.forward();
+  GameObject* best = nullptr;
+  float bestAngle = std::numeric_limits<float>::infinity();
+  for (CriticalPoint* p : engine_.FindObjectsOfType<CriticalPoint>()) {
+    Vector3 at = p->gameObject->transform.position();
+    if (!InPlainSight(*p->gameObject, eye, at)) continue;
+    float angle = Vector3::Angle(view, at - eye);
+    if (angle < bestAngle) {
+      bestAngle = angle;
+      best = p->gameObject;
+    }
+  }
+  return best;
 }
 
 // A sleeping enemy's last hit waits until it wakes: a group killed before the ride reaches
@@ -604,8 +639,11 @@ GameObject* AutoplayBot::InCrosshair() const {
     return Alive(*e) && WorthAShot(*e) ? hit.gameObject : nullptr;
   if (auto* b = hit.gameObject->GetComponent<BulletBehaviour>()) return b->bulletHealth > 0 ? hit.gameObject : nullptr;
   if (hit.gameObject->GetComponent<CriticalPoint>()) return hit.gameObject;
-  if (auto* pool = hit.gameObject->GetComponent<BossHealthController>())
-    return pool->bossController && FightingBoss(engine_) == pool->bossController.get() ? hit.gameObject : nullptr;
+  if (auto* pool = hit.gameObject->GetComponent<BossHealthController>()) {
+    if (pool->bossController) return FightingBoss(engine_) == pool->bossController.get() ? hit.gameObject : nullptr;
+    FinalBossController* finalBoss = FightingFinalBoss(engine_);
+    return finalBoss && pool->finalBossController.get() == finalBoss ? hit.gameObject : nullptr;
+  }
   return nullptr;
 }
 
@@ -685,6 +723,27 @@ void AutoplayBot::SetPieceSnapshots() {
   if (auto* control = engine_.FindObjectOfType<ReCenterController>();
       control && control->buttonReCenter && control->buttonReCenter->activeInHierarchy())
     Snapshot("recenter_button");
+}
+
+// The laboratory's moments: the horde in the elevator, the final boss charging with a target
+// out, a capsule just landed and one whose enemy breaks out.
+void AutoplayBot::LaboratorySnapshots() {
+  if (shotsDir_.empty()) return;
+  if (HordeLockPoint* horde = engine_.FindObjectOfType<HordeLockPoint>();
+      horde && horde->state == HordeLockPoint::HORDE_STATE::spawning && horde->currentEnemies >= 3)
+    Snapshot("horde");
+  FinalBossController* boss = FightingFinalBoss(engine_);
+  if (boss && boss->state == FinalBossController::BOSS_STATE::moving && boss->playerDistance < 14 &&
+      !engine_.FindObjectsOfType<CriticalPoint>().empty())
+    Snapshot("final_boss_charge");
+  for (CapsuleBehaviour* c : engine_.FindObjectsOfType<CapsuleBehaviour>()) {
+    if (c->alreadySpawned && !capsuleLandedAt_) capsuleLandedAt_ = engine_.time.time;
+    if (capsuleLandedAt_ && engine_.time.time - *capsuleLandedAt_ > 0.15) Snapshot("capsule_landing");
+    if (c->doorRb && !c->doorRb->isKinematic) {
+      if (!capsuleOpenedAt_) capsuleOpenedAt_ = engine_.time.time;
+      if (engine_.time.time - *capsuleOpenedAt_ > 0.4) Snapshot("capsule_break_out");
+    }
+  }
 }
 
 bool AutoplayBot::TapFingerFree() const { return engine_.time.frameCount >= tapFreeFrom_; }

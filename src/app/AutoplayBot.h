@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -101,6 +102,8 @@ class AutoplayBot {
   void Snapshot(const char* name);
   void BossSnapshots();
   void SetPieceSnapshots();
+  GameObject* ExposedPointNearestView(Vector3 eye) const;
+  void LaboratorySnapshots();
   void SnapshotOfClick(const char* name);
 
   Engine& engine_;
@@ -138,6 +141,7 @@ class AutoplayBot {
 
   std::string shotsDir_;
   std::vector<std::string> shotsTaken_;
+  std::optional<double> capsuleLandedAt_, capsuleOpenedAt_;  // game seconds, the first of a run
   std::string pendingShot_;
   int64_t pendingShotFrame_ = -1;
 };
