@@ -214,6 +214,8 @@ void Game::Loop() {
     if (auto* render = e.GetService<RenderService>(); render && !e.options.headless) {
       ms -= render->lastSleepMilliseconds;
       renderStats_.Add(render->lastRenderMilliseconds);
+      drawCallStats_.Add(render->lastDrawCalls);
+      triangleStats_.Add(render->lastTriangles);
     }
     stats_.Add(ms);
   }
@@ -262,8 +264,10 @@ int Game::Report() {
       fmt::print("shots tapped\t{}\nreloads tapped\t{}\nre-centres tapped\t{}\nadverts watched\t{}\n",
                  bot_->shotsTapped, bot_->reloadsTapped, bot_->reCentersTapped, bot_->advertsWatched);
     if (renderStats_.count())
-      fmt::print("render ms p50\t{:.3f}\nrender ms p99\t{:.3f}\n", renderStats_.Percentile(50),
-                 renderStats_.Percentile(99));
+      fmt::print("render ms p50\t{:.3f}\nrender ms p99\t{:.3f}\ndraw calls p50\t{:.0f}\ndraw calls max\t{:.0f}\n"
+                 "triangles p50\t{:.0f}\ntriangles max\t{:.0f}\n",
+                 renderStats_.Percentile(50), renderStats_.Percentile(99), drawCallStats_.Percentile(50),
+                 drawCallStats_.Percentile(100), triangleStats_.Percentile(50), triangleStats_.Percentile(100));
   }
   if (failed_) return 1;
   if (options_.autoplay && options_.level) {

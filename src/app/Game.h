@@ -35,6 +35,7 @@ class Game {
   std::unique_ptr<AutoplayBot> bot_;  // --autoplay: plays before each frame
   FrameStats stats_;        // work per frame, the frame cap's sleep left out
   FrameStats renderStats_;  // windowed: the render step alone
+  FrameStats drawCallStats_, triangleStats_;  // windowed: what each rendered frame drew
   OUTCOME outcome_ = OUTCOME::none;
   // For --stats: when the ride stopped at each stop and when it set off again (game seconds).
   struct StopTimes { double arrived = 0, cleared = -1; };

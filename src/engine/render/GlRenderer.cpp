@@ -68,7 +68,7 @@ bool GlRenderer::Init(std::string& error) {
   if (!particleProgram_.Build("particle", Shaders::particleVertex, Shaders::particleFragment, error)) return false;
   const ShaderProgram& m = meshProgram_;
   mu_ = {m.Uniform("uModel"),        m.Uniform("uNormalMatrix"),     m.Uniform("uViewProjection"),
-         m.Uniform("uUvTransform"),  m.Uniform("uColor"),            m.Uniform("uEmission"),
+         m.Uniform("uUvTransform"),  m.Uniform("uEmission"),
          m.Uniform("uUnlit"),        m.Uniform("uHasTexture"),       m.Uniform("uTexture"),
          m.Uniform("uAmbient"),      m.Uniform("uLightCount"),       m.Uniform("uLightDirection"),
          m.Uniform("uLightColor"),   m.Uniform("uCameraPosition"),   m.Uniform("uFog"),
@@ -179,6 +179,8 @@ void GlRenderer::BeginFrame(int width, int height) {
   glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
   glViewport(0, 0, targetWidth_, targetHeight_);
   drawCalls = 0;
+  triangles = 0;
+  ++frame_;
 }
 
 void GlRenderer::Clear(Color c) {
@@ -224,10 +226,10 @@ void GlRenderer::DrawCamera(const Camera& camera, const SceneLighting& lighting,
 
   struct Item {
     const MeshRenderer* renderer;
+    const StaticBatcher::Batch* batch;
     glm::mat4 model;
     float distance;
   };
-  std::vector<Item> blended;
   auto draw = [&](const MeshRenderer& r, const glm::mat4& model) {
     const GpuMesh& mesh = meshes_[static_cast<size_t>(r.mesh)];
     glm::mat3 linear(model);
@@ -237,7 +239,7 @@ void GlRenderer::DrawCamera(const Camera& camera, const SceneLighting& lighting,
     glUniformMatrix4fv(mu_.model, 1, GL_FALSE, glm::value_ptr(model));
     glUniformMatrix3fv(mu_.normalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix));
     glUniform4f(mu_.uvTransform, r.textureScale.x, r.textureScale.y, r.textureOffset.x, r.textureOffset.y);
-    glUniform4f(mu_.color, r.color.r, r.color.g, r.color.b, r.color.a);
+    glVertexAttrib4f(3, r.color.r, r.color.g, r.color.b, r.color.a);  // the mesh has no colours of its own
     SetColor3(mu_.emission, r.emission);
     glUniform1i(mu_.unlit, r.unlit ? 1 : 0);
     GLuint texture = r.texture.empty() ? 0 : textures_.Get(r.texture);
@@ -246,14 +248,58 @@ void GlRenderer::DrawCamera(const Camera& camera, const SceneLighting& lighting,
     glBindVertexArray(mesh.vao);
     glDrawElements(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr);
     ++drawCalls;
+    triangles += mesh.indexCount / 3;
   };
+  auto drawBatch = [&](const StaticBatcher::Batch& b) {
+    static const glm::mat4 identity(1);
+    static const glm::mat3 identity3(1);
+    glFrontFace(GL_CW);
+    glUniformMatrix4fv(mu_.model, 1, GL_FALSE, glm::value_ptr(identity));
+    glUniformMatrix3fv(mu_.normalMatrix, 1, GL_FALSE, glm::value_ptr(identity3));
+    glUniform4f(mu_.uvTransform, 1, 1, 0, 0);  // placed in the vertices
+    SetColor3(mu_.emission, b.emission);
+    glUniform1i(mu_.unlit, b.unlit ? 1 : 0);
+    GLuint texture = b.texture.empty() ? 0 : textures_.Get(b.texture);
+    glUniform1i(mu_.hasTexture, texture ? 1 : 0);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glBindVertexArray(b.vao);
+    glDrawElements(GL_TRIANGLES, b.indexCount, GL_UNSIGNED_INT, nullptr);
+    ++drawCalls;
+    triangles += b.indexCount / 3;
+  };
+
+  std::vector<Item> blended;
+  opaque_.clear();
   for (const MeshRenderer* r : renderers) {
     if (r->mesh == PrimitiveMesh::SHAPE::none) continue;
+    if (r->color.a < 0.999f) {
+      const glm::mat4 model = matrices_.Get(r->transform()).matrix;
+      Bounds b = TransformBounds(model, PrimitiveMesh::Get(r->mesh).bounds);
+      if (frustum.Intersects(b) && b.DistanceTo(eye) <= fogHidesBeyond)
+        blended.push_back({r, nullptr, model, Vector3::Distance(b.center, eye)});
+    } else {
+      opaque_.push_back(r);
+    }
+  }
+  // Scenery that stands still is drawn in batches, the rest one by one.
+  if (batchedFrame_ != frame_) {
+    batcher_.Update(opaque_, matrices_, loose_);
+    batchedFrame_ = frame_;
+  }
+  std::vector<Item> solid;
+  for (const MeshRenderer* r : loose_) {
     const glm::mat4 model = matrices_.Get(r->transform()).matrix;
     Bounds b = TransformBounds(model, PrimitiveMesh::Get(r->mesh).bounds);
-    if (!frustum.Intersects(b) || b.DistanceTo(eye) > fogHidesBeyond) continue;
-    if (r->color.a < 0.999f) blended.push_back({r, model, Vector3::Distance(b.center, eye)});
-    else draw(*r, model);
+    if (frustum.Intersects(b) && b.DistanceTo(eye) <= fogHidesBeyond) solid.push_back({r, nullptr, model, b.DistanceTo(eye)});
+  }
+  for (const StaticBatcher::Batch* batch : batcher_.batches())
+    if (frustum.Intersects(batch->bounds) && batch->bounds.DistanceTo(eye) <= fogHidesBeyond)
+      solid.push_back({nullptr, batch, glm::mat4(1), batch->bounds.DistanceTo(eye)});
+  // Near to far: what is hidden behind a near wall fails the depth test before it is shaded.
+  std::stable_sort(solid.begin(), solid.end(), [](const Item& a, const Item& b) { return a.distance < b.distance; });
+  for (const Item& it : solid) {
+    if (it.batch) drawBatch(*it.batch);
+    else draw(*it.renderer, it.model);
   }
   if (!blended.empty()) {
     // See-through surfaces last, farthest first, over what is already there.
@@ -308,6 +354,7 @@ void GlRenderer::DrawParticles(const Camera& camera, const SceneLighting& lighti
                  particleVertices_.data(), GL_STREAM_DRAW);
     glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(particleVertices_.size() / kParticleFloats));
     ++drawCalls;
+    triangles += static_cast<long>(particleVertices_.size() / kParticleFloats / 3);
   };
 
   particleProgram_.Use();

@@ -10,6 +10,7 @@
 #include "engine/render/PrimitiveMesh.h"
 #include "engine/render/SceneLighting.h"
 #include "engine/render/ShaderProgram.h"
+#include "engine/render/StaticBatcher.h"
 #include "engine/render/TextureCache.h"
 #include "engine/render/WorldMatrixCache.h"
 
@@ -43,7 +44,8 @@ class GlRenderer {
   // The last frame drawn, rows from the top, opaque; false before the first frame.
   bool ReadFrame(ImageRgba& out);
 
-  int drawCalls = 0;  // in the current (or last) frame
+  int drawCalls = 0;    // in the current (or last) frame
+  long triangles = 0;   // those draw calls' triangles
 
  private:
   struct GpuMesh {
@@ -51,7 +53,7 @@ class GlRenderer {
     GLsizei indexCount = 0;
   };
   struct MeshUniforms {
-    GLint model, normalMatrix, viewProjection, uvTransform, color, emission, unlit, hasTexture, texture, ambient,
+    GLint model, normalMatrix, viewProjection, uvTransform, emission, unlit, hasTexture, texture, ambient,
         lightCount, lightDirection, lightColor, cameraPosition, fog, fogColor, fogStart, fogEnd;
   };
   struct ParticleUniforms {
@@ -67,6 +69,10 @@ class GlRenderer {
   Log& log_;
   TextureCache textures_;
   WorldMatrixCache matrices_;
+  StaticBatcher batcher_;
+  long frame_ = 0, batchedFrame_ = -1;  // the batches are brought up to date once a frame
+  // Scratch kept from frame to frame.
+  std::vector<const MeshRenderer*> opaque_, loose_;
   ShaderProgram meshProgram_, particleProgram_;
   MeshUniforms mu_{};
   ParticleUniforms pu_{};

@@ -45,6 +45,9 @@ class MeshRenderer : public Component {
   static void Describe(TypeBuilder<MeshRenderer>& t);
 
  private:
+  friend class StaticBatcher;
+  uint64_t drawSignature_ = 0;  // what it looked like and where it stood when last drawn
+  int steadyFrames_ = 0;        // frames drawn since that last changed
   uint64_t boundsVersion_ = 0;  // of the world matrix worldBounds_ was made with
   SHAPE boundsMesh_ = SHAPE::none;
   Bounds worldBounds_;

@@ -160,6 +160,7 @@ void RenderService::Render() {
   window_->DrawableSize(windowW, windowH);
   gl_->Present(windowW, windowH);
   lastDrawCalls = gl_->drawCalls;
+  lastTriangles = gl_->triangles;
   if (!pendingScreenshot_.empty()) {
     std::string path = std::move(pendingScreenshot_);
     pendingScreenshot_.clear();

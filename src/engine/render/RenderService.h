@@ -60,6 +60,7 @@ class RenderService : public EngineService {
   int framesRendered = 0;
   float lastRenderMilliseconds = 0;  // CPU time of the last Render, swap included, sleep not
   int lastDrawCalls = 0;
+  long lastTriangles = 0;  // drawn by the last Render's draw calls (before clipping and culling)
   float lastSleepMilliseconds = 0;  // time the frame cap slept at the end of the last Render
   int lastVisibilityChanges = 0;
 

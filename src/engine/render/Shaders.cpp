@@ -11,6 +11,7 @@ const char* const Shaders::meshVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
+layout(location = 3) in vec4 aColor;  // the material's colour; per vertex in merged scenery
 
 uniform mat4 uModel;
 uniform mat3 uNormalMatrix;
@@ -26,8 +27,10 @@ out vec3 vWorldPosition;
 out vec3 vNormal;
 out vec2 vUv;
 out vec3 vDiffuse;
+out vec4 vColor;
 
 void main() {
+  vColor = aColor;
   vec4 world = uModel * vec4(aPosition, 1.0);
   vWorldPosition = world.xyz;
   vNormal = uNormalMatrix * aNormal;
@@ -49,8 +52,8 @@ in vec3 vWorldPosition;
 in vec3 vNormal;
 in vec2 vUv;
 in vec3 vDiffuse;
+in vec4 vColor;
 
-uniform vec4 uColor;
 uniform vec3 uEmission;
 uniform bool uUnlit;
 uniform bool uHasTexture;
@@ -69,7 +72,7 @@ uniform float uFogEnd;
 out vec4 fragColor;
 
 void main() {
-  vec4 base = uColor;
+  vec4 base = vColor;
   if (uHasTexture) base *= texture(uTexture, vUv);
   vec3 rgb = base.rgb;
   if (!uUnlit) {

@@ -20,6 +20,7 @@
 #include "engine/render/RenderService.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/Screen.h"
+#include "engine/render/StaticBatcher.h"
 
 using namespace velmora;
 
@@ -276,4 +277,42 @@ TEST_F(WindowedSmoke, PastTheFogEndSurfacesAreFogColouredAndSkippedOnlyOverAFogC
     Rgb straddling = PixelAt(image, cam->WorldToScreenPoint(edge->transform().position() + Vector3{0, 0, -1}));
     EXPECT_GT(straddling.g, 70) << "the near face of the straddling cube shows through the fog";
   }
+}
+
+TEST_F(WindowedSmoke, SceneryStandingStillIsDrawnInFewCallsAndLooksTheSame) {
+  // Every shape in one cell of the world's batching grid, in front of the camera.
+  GameObject* eye = engine.CreateGameObject("Camera");
+  eye->transform.localPosition = {4, 2.5f, 0};
+  Camera* cam = eye->AddComponent<Camera>();
+  engine.CreateGameObject("Sun")->AddComponent<Light>();
+  std::vector<MeshRenderer*> shapes;
+  for (int i = 0; i < 12; ++i) {
+    const float x = 1.0f + static_cast<float>(i % 4) * 2, y = 1.0f + static_cast<float>(i / 4) * 1.5f;
+    shapes.push_back(Shape(engine, i % 3 ? MeshRenderer::SHAPE::cube : MeshRenderer::SHAPE::sphere, {x, y, 8},
+                           Color(0.2f + 0.06f * static_cast<float>(i), 0.9f - 0.05f * static_cast<float>(i), 0.4f)));
+  }
+  // Mirrored: its triangles turn over and must still face the camera.
+  shapes[5]->transform().localScale = {-1, 1, 1};
+  shapes[5]->transform().localRotation = Quaternion::Euler(0, 30, 0);
+
+  const ImageRgba alone = Frame();
+  const int callsAlone = service->lastDrawCalls;
+  ImageRgba merged;
+  for (int i = 0; i <= StaticBatcher::STEADY_FRAMES; ++i) merged = Frame();
+  EXPECT_EQ(callsAlone, 12);
+  EXPECT_EQ(service->lastDrawCalls, 1) << "twelve shapes standing still in one cell of the world";
+  ASSERT_EQ(merged.pixels.size(), alone.pixels.size());
+  int worst = 0;
+  for (size_t i = 0; i < alone.pixels.size(); ++i) worst = std::max(worst, std::abs(alone.pixels[i] - merged.pixels[i]));
+  EXPECT_LE(worst, 2) << "merged scenery looks as it did drawn piece by piece";
+
+  // One moves: it is drawn where it went, in its own call, and nothing remains where it was.
+  const Vector3 from = shapes[1]->transform().position(), to = from + Vector3{0, 3, 0};
+  const Rgb before = PixelAt(merged, cam->WorldToScreenPoint(from));
+  shapes[1]->transform().localPosition = to;
+  const ImageRgba moved = Frame();
+  EXPECT_NE(PixelAt(moved, cam->WorldToScreenPoint(from)).g, before.g);
+  const Rgb there = PixelAt(moved, cam->WorldToScreenPoint(to + Vector3{0, 0, -0.5f}));
+  EXPECT_NEAR(there.g, before.g, 40) << "the moved cube's own colour at its new place";
+  EXPECT_EQ(service->lastDrawCalls, 2) << "the moved one apart, the others still merged";
 }
