@@ -45,6 +45,8 @@ awk -F '\t' -v runs="$runs" -v frames="$frames" '
   $1 == "render ms p99" { r99[run] = $2 }
   $1 == "frame ms p50"  { f50[run] = $2 }
   $1 == "frame ms p99"  { f99[run] = $2 }
+  $1 == "draw calls p50" { calls[run] = $2 }
+  $1 == "triangles p50" { tris[run] = $2 }
   function median(a,   n, i, j, t, v) {
     n = 0
     for (i in a) v[++n] = a[i] + 0
@@ -53,7 +55,7 @@ awk -F '\t' -v runs="$runs" -v frames="$frames" '
   }
   END {
     printf "level 1, 1280x720, %d frames a run, %d runs\n", frames, runs
-    printf "run\trender ms p50\trender ms p99\tframe ms p50\tframe ms p99\n"
-    for (i = 1; i <= run; i++) printf "%d\t%.3f\t%.3f\t%.3f\t%.3f\n", i, r50[i], r99[i], f50[i], f99[i]
-    printf "median\t%.3f\t%.3f\t%.3f\t%.3f\n", median(r50), median(r99), median(f50), median(f99)
+    printf "run\trender ms p50\trender ms p99\tframe ms p50\tframe ms p99\tdraw calls p50\ttriangles p50\n"
+    for (i = 1; i <= run; i++) printf "%d\t%.3f\t%.3f\t%.3f\t%.3f\t%d\t%d\n", i, r50[i], r99[i], f50[i], f99[i], calls[i], tris[i]
+    printf "median\t%.3f\t%.3f\t%.3f\t%.3f\t%d\t%d\n", median(r50), median(r99), median(f50), median(f99), median(calls), median(tris)
   }' $(i=1; while [ "$i" -le "$runs" ]; do printf '%s ' "$work/out$i"; i=$((i + 1)); done)
