@@ -7,6 +7,7 @@
 #include "player/ShootingController.h"
 #include "player/TargetController.h"
 #include "player/VirtualInputController.h"
+#include "player/WeaponFraming.h"
 
 namespace velmora {
 void RegisterPlayerComponents() {
@@ -17,5 +18,6 @@ void RegisterPlayerComponents() {
   TypeOf<ShootingController>();
   TypeOf<TargetController>();
   TypeOf<HealthController>();
+  TypeOf<WeaponFraming>();
 }
 }  // namespace velmora

@@ -11,6 +11,8 @@
 #include "engine/core/Engine.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderService.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Screen.h"
 #include "engine/store/Store.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -127,6 +129,26 @@ TEST_F(LevelOneCombat, AHitShowsTheMarkerAndFlashesTheZombieAMissShowsNeitherAnd
   EXPECT_TRUE(barrelFlash->activeInHierarchy()) << "a miss flashes at the barrel too";
   EXPECT_FALSE(mark->activeInHierarchy()) << "but shows no marker";
   EXPECT_FALSE(aside->GetComponent<HitFlash>()->isFlashing);
+}
+
+TEST_F(LevelOneCombat, TheGunAndItsFlashStayInThePictureOnAPhoneHeldUpright) {
+  const int savedW = Screen::width, savedH = Screen::height;
+  Load();
+  Transform& muzzle = engine.Find("/Player/Main Camera/Weapon/Pivot/Muzzle")->transform;
+  struct Shape { int w, h; };
+  for (Shape shape : {Shape{1280, 720}, Shape{720, 1280}}) {
+    Screen::width = shape.w;
+    Screen::height = shape.h;
+    Frame();
+    Vector3 seen = Camera::main()->WorldToScreenPoint(muzzle.position());
+    EXPECT_GT(seen.x, 0.5f * shape.w) << shape.w << "x" << shape.h << ": the gun is on the right";
+    EXPECT_LT(seen.x, 0.9f * shape.w) << shape.w << "x" << shape.h << ": and its barrel inside the picture";
+    if (shape.w > shape.h) {
+      EXPECT_NEAR(engine.Find("/Player/Main Camera/Weapon")->transform.localPosition.x, 0.26f, 1e-4f) << "no change where it fits";
+    }
+  }
+  Screen::width = savedW;
+  Screen::height = savedH;
 }
 
 }  // namespace
