@@ -12,7 +12,7 @@ class WeaponFraming : public Component {
  public:
   static constexpr const char* kTypeName = "WeaponFraming";
 
-  float maxSideFraction = 0.35f;  // of the visible half-width at the gun's depth
+  float maxSideFraction = 0.42f;  // of the visible half-width at the gun's depth
   Vector3 restPosition;           // the local position content gave; taken on load
 
   void Awake() override;
