@@ -52,6 +52,16 @@ TEST_F(LookFixture, TheTurnFollowsTheFingerWhateverTheFrameRate) {
   EXPECT_NEAR(YawOf(player->transform.localRotation), 20, 1e-3f);
 }
 
+TEST_F(LookFixture, ASensitivityThatIsNotFiniteTurnsNothingAndSpoilsNothing) {
+  FingerDown();
+  fps->m_MouseLook.XSensitivity = std::nanf("");
+  FingerDrag({10, 0});
+  fps->m_MouseLook.XSensitivity = 2;
+  FingerDrag({10, 0});
+  EXPECT_NEAR(YawOf(player->transform.localRotation), 20, 1e-3f) << "only the finite drag turned";
+  EXPECT_FALSE(std::isnan(camera->localRotation.w));
+}
+
 struct ClampCase {
   const char* name;
   bool clamp;

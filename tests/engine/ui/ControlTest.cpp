@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "UiFixture.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Toggle.h"
@@ -98,6 +100,9 @@ TEST_F(ControlTest, SliderFollowsThePressAndTheDrag) {
   EXPECT_FLOAT_EQ(slider->value, 3);
   EXPECT_FLOAT_EQ(fill->GetComponent<RectTransform>()->anchorMax.x, 0.5f);
   slider->value = 1;  // written directly: no binding runs
+  EXPECT_EQ(receiver->levels, (std::vector<float>{4, 2, 5, 3}));
+  for (float bad : {std::nanf(""), INFINITY, -INFINITY}) slider->SetValue(bad);
+  EXPECT_FLOAT_EQ(slider->value, 1) << "a value that is not finite is no setting";
   EXPECT_EQ(receiver->levels, (std::vector<float>{4, 2, 5, 3}));
 }
 
