@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <limits>
+#include <optional>
 
 #include "bosses/BossController.h"
 #include "bosses/BossHealthController.h"
@@ -29,6 +30,7 @@
 #include "engine/render/RenderService.h"
 #include "engine/render/Screen.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/EventSystemService.h"
 #include "engine/ui/RectTransform.h"
 #include "frontend/LevelLoader.h"
@@ -105,13 +107,17 @@ Vector3 AimPointOf(const GameObject& go) {
   return go.transform.position() + Vector3::up();
 }
 
-// The first shown, pressable button bound to `operation` (under `within`, when given).
-Button* ButtonFor(Engine& e, const char* operation, GameObject* within = nullptr) {
+// The first shown button bound to `operation` (under `within`, when given; with `arg`, when
+// given), pressable unless `evenLocked`.
+Button* ButtonFor(Engine& e, const char* operation, GameObject* within = nullptr, std::optional<int> arg = {},
+                  bool evenLocked = false) {
   for (Button* b : e.FindObjectsOfType<Button>()) {
-    if (!b->IsInteractable()) continue;
+    if (!evenLocked && !b->IsInteractable()) continue;
     if (within && !b->gameObject->transform.IsChildOf(&within->transform)) continue;
-    for (const auto& call : b->onClick.calls)
-      if (call.operation == operation) return b;
+    for (const auto& call : b->onClick.calls) {
+      const int* value = std::get_if<int>(&call.arg);
+      if (call.operation == operation && (!arg || (value && *value == *arg))) return b;
+    }
   }
   return nullptr;
 }
@@ -122,8 +128,14 @@ AutoplayBot::AutoplayBot(Engine& engine, bool stopAtLevelEnd) : engine_(engine),
   if (const char* dir = std::getenv("VELMORA_AUTOPLAY_SHOTS"); dir && *dir) shotsDir_ = dir;
 }
 
+void AutoplayBot::PlayCampaign(int difficulty) {
+  campaign_ = CAMPAIGN::playing;
+  campaignDifficulty_ = std::clamp(difficulty, 0, 2);
+}
+
 void AutoplayBot::BeforeFrame() {
   if (pendingShotFrame_ == engine_.time.frameCount) Snapshot(pendingShot_.c_str());
+  if (campaign_ == CAMPAIGN::won || campaign_ == CAMPAIGN::lost) return;  // the run is over: hands off
   FindLevel();
   if (HandleAdvert()) return;
   if (HandleLoading()) return;
@@ -227,10 +239,15 @@ bool AutoplayBot::HandleMenu() {
   Snapshot(screen);
 
   if (!panel) {  // a games service screen: its close button, top-left origin like the advert's
+    if (campaign_ == CAMPAIGN::playing && campaignEndStep_ == 2) {
+      Snapshot("campaign_end_achievements");
+      campaignEndStep_ = 3;
+    }
     OverlayRect close = service->CloseButtonRect();
     TapScreen({close.x + close.width / 2, static_cast<float>(Screen::height) - (close.y + close.height / 2)});
     return true;
   }
+  if (campaign_ == CAMPAIGN::playing && CampaignMenu(*menu, panel)) return true;
   if (panel == menu->levelsPanel.get()) {
     // The furthest level there is a card for, that is unlocked and built.
     Button* furthest = nullptr;
@@ -259,6 +276,67 @@ bool AutoplayBot::HandleMenu() {
   return true;
 }
 
+// Difficulty first, in the options panel; then the card of the level the campaign is at; once
+// every level is won, a last look at the levels panel and the achievements.
+bool AutoplayBot::CampaignMenu(MenuController& menu, GameObject* panel) {
+  const bool onMain = panel == menu.mainPanel.get();
+  if (!difficultyChosen_) {
+    if (panel == menu.optionsPanel.get()) {
+      const int shown = ShownDifficulty(menu);
+      if (shown == campaignDifficulty_) {
+        Snapshot("campaign_difficulty");
+        if (Tap(ButtonFor(engine_, "OpenMainPanel", panel))) difficultyChosen_ = true;
+        return true;
+      }
+      // The shorter way round the three; the picture is looked at again once it has settled.
+      const int side = (campaignDifficulty_ - shown + 3) % 3 == 1 || shown < 0 ? 1 : 0;
+      if (Tap(ButtonFor(engine_, "ChangeDifficutly", panel, side))) menuScreenSince_ = engine_.time.unscaledTime;
+      return true;
+    }
+    Tap(ButtonFor(engine_, onMain ? "OpenOptionsPanel" : "OpenMainPanel", panel));
+    return true;
+  }
+  if (engine_.HasScene(campaignLevel_)) {
+    if (panel != menu.levelsPanel.get()) return false;  // the way to the levels panel, as ever
+    if (Button* card = ButtonFor(engine_, "GoToLevel", panel, campaignLevel_)) {
+      if (Tap(card)) SnapshotOfClick("loading");
+    } else if (!lockedCardReported_) {
+      // Won up to here, yet the card does not open: the menu and the save disagree.
+      lockedCardReported_ = true;
+      engine_.log.Error(ButtonFor(engine_, "GoToLevel", panel, campaignLevel_, true)
+                            ? "Campaign: level " + std::to_string(campaignLevel_) + "'s card is locked"
+                            : "Campaign: the levels panel has no card for level " + std::to_string(campaignLevel_));
+    }
+    return true;
+  }
+  // Every level is won and the menu is back.
+  if (campaignEndStep_ == 0) {
+    if (panel == menu.levelsPanel.get()) {
+      Snapshot("campaign_end_levels");
+      if (Tap(ButtonFor(engine_, "OpenMainPanel", panel))) campaignEndStep_ = 1;
+    } else {
+      Tap(ButtonFor(engine_, onMain ? "OpenLevelsPanel" : "OpenMainPanel", panel));
+    }
+    return true;
+  }
+  if (!onMain) {
+    Tap(ButtonFor(engine_, "OpenMainPanel", panel));
+  } else if (campaignEndStep_ == 1) {
+    if (Tap(ButtonFor(engine_, "ShowAchievements", panel))) campaignEndStep_ = 2;
+  } else if (campaignEndStep_ == 3) {
+    campaign_ = CAMPAIGN::won;
+  }
+  return true;
+}
+
+int AutoplayBot::ShownDifficulty(const MenuController& menu) const {
+  if (!menu.difficultyImage) return -1;
+  for (const auto* pictures : {&menu.difficultyImagesEnglish, &menu.difficultyImagesSpanish})
+    for (size_t i = 0; i < pictures->size(); ++i)
+      if ((*pictures)[i] == menu.difficultyImage->sprite) return static_cast<int>(i);
+  return -1;
+}
+
 bool AutoplayBot::HandleEndPanels() {
   GameController* game = level_.game;
   EndgameGUIController* panels = level_.panels;
@@ -282,7 +360,13 @@ bool AutoplayBot::HandleEndPanels() {
   };
 
   if (won) {
-    Snapshot("win_panel");
+    if (campaign_ == CAMPAIGN::playing) {
+      Snapshot(("win_panel_level" + std::to_string(engine_.activeSceneIndex)).c_str());
+      campaignLevel_ = engine_.activeSceneIndex + 1;
+      campaignRetries_ = 0;
+    } else {
+      Snapshot("win_panel");
+    }
     levelEnd_ = LEVEL_END::won;
     // On as a player goes: the next level where there is one, else back to the menu.
     const char* onward = engine_.HasScene(engine_.activeSceneIndex + 1) ? "NextLevel" : "GoToMenu";
@@ -313,9 +397,17 @@ bool AutoplayBot::HandleEndPanels() {
   if (endPanelSince_ < 0) endPanelSince_ = now;
   if (now - endPanelSince_ < kRetryOnlySettle) return true;
   levelEnd_ = LEVEL_END::lost;
+  // A campaign gives each level one retry; lost again, the campaign is lost.
+  if (campaign_ == CAMPAIGN::playing && campaignRetries_ >= 1) {
+    campaign_ = CAMPAIGN::lost;
+    return true;
+  }
   if (!stopAtLevelEnd_) {
     Button* retry = panels->buttonRetry ? panels->buttonRetry->GetComponent<Button>() : nullptr;
-    if (press(retry ? retry : ButtonFor(engine_, "RetryLevel", panels->losePanel))) ++retriesTapped;
+    if (press(retry ? retry : ButtonFor(engine_, "RetryLevel", panels->losePanel))) {
+      ++retriesTapped;
+      ++campaignRetries_;
+    }
   }
   return true;
 }

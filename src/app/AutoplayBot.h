@@ -18,6 +18,7 @@ class Engine;
 class FirstPersonController;
 class FixedTouchField;
 class GameObject;
+class MenuController;
 class ShootingController;
 
 // The --autoplay player. It sees what a player sees (the view, the HUD, the panels, the
@@ -29,6 +30,12 @@ class ShootingController;
 // after a win; after a first loss continue, watch the advert to its end and close it;
 // retry after a loss with no revive left. In the menu it presses play, then the card of the
 // furthest level it may play; after a win without a next level it goes back to the menu.
+//
+// In a campaign (--campaign) it goes from the menu as a player would through the whole game:
+// the options panel's arrows to the difficulty asked for, then the levels panel's card of
+// level 1, and on through every level there is, each one's next-level button after its win;
+// after the last level it is back at the menu, where it looks at the levels panel and the
+// achievements once more. A level lost again after its retry ends the campaign.
 //
 // The bot also decides when a level is over for a --level run: won as soon as the win panel
 // shows; lost once the lose panel offers only retry, no advert is on screen and that has held
@@ -46,6 +53,11 @@ class AutoplayBot {
   void BeforeFrame();
   // The outcome seen so far (none while the level runs or a revive is still to come).
   LEVEL_END levelEnd() const { return levelEnd_; }
+
+  // Plays the whole campaign from the menu on `difficulty` (0 easy, 1 medium, 2 hard).
+  void PlayCampaign(int difficulty);
+  enum class CAMPAIGN { none, playing, won, lost };
+  CAMPAIGN campaign() const { return campaign_; }
 
   // --- what it did, for --stats and tests ---
   int shotsTapped = 0;
@@ -75,6 +87,10 @@ class AutoplayBot {
   bool HandleAdvert();
   bool HandleLoading();
   bool HandleMenu();
+  // The campaign's own way through the menu; false leaves the screen to HandleMenu.
+  bool CampaignMenu(MenuController& menu, GameObject* panel);
+  // The difficulty the options panel shows, by its picture; -1 when it is none of them.
+  int ShownDifficulty(const MenuController& menu) const;
   bool HandleEndPanels();
   void Fight();
 
@@ -118,6 +134,14 @@ class AutoplayBot {
   const char* menuScreen_ = nullptr;  // the menu screen last seen, and since when (unscaled)
   double menuScreenSince_ = -1;
   size_t menuTourStep_ = 0;           // screens of the menu shown so far (VELMORA_AUTOPLAY_SHOTS)
+  // The campaign: what is asked for and how far it has come.
+  CAMPAIGN campaign_ = CAMPAIGN::none;
+  int campaignDifficulty_ = 1;
+  bool difficultyChosen_ = false;
+  int campaignLevel_ = 1;             // the level to play next
+  int campaignRetries_ = 0;           // retries of the level being played
+  size_t campaignEndStep_ = 0;        // screens looked at in the menu after the last level
+  bool lockedCardReported_ = false;
   std::vector<Ref<GameObject>> noticed_;  // enemies seen awake in this level
   Ref<GameObject> current_;           // the target being turned toward
   struct Hit {

@@ -29,7 +29,7 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
   CommandLine c;
   using Setter = std::function<bool(const std::string&)>;  // false: bad value
   const std::map<std::string, bool*> switches = {
-      {"--headless", &c.headless}, {"--autoplay", &c.autoplay}, {"--offline", &c.offline},
+      {"--headless", &c.headless}, {"--autoplay", &c.autoplay}, {"--campaign", &c.campaign}, {"--offline", &c.offline},
       {"--stats", &c.stats},       {"--check-content", &c.checkContent}, {"--print-save", &c.printSave},
       {"--help", &c.help},         {"-h", &c.help},          {"--version", &c.version}};
   const std::map<std::string, std::pair<const char*, Setter>> valued = {
@@ -115,6 +115,14 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
     error = "options --frames and --seconds cannot be used together";
     return std::nullopt;
   }
+  if (c.campaign && !c.autoplay) {
+    error = "option --campaign is played by the bot: give --autoplay too";
+    return std::nullopt;
+  }
+  if (c.campaign && c.level) {
+    error = "options --campaign and --level cannot be used together";
+    return std::nullopt;
+  }
   return c;
 }
 
@@ -124,6 +132,8 @@ std::string CommandLine::Usage() {
   --level N                  boot the menu's managers, then load level N (1-5) at once
   --headless                 no window, no audio device, fixed frame time, as fast as possible
   --autoplay                 the bot plays: aims, shoots, reloads, presses the end-panel buttons
+  --campaign                 with --autoplay: from the menu, the difficulty chosen in the options,
+                             then every level in order, back to the menu after the last one
   --difficulty easy|medium|hard   saved before the first scene starts
   --save-dir DIR             where the saved settings live (default: $XDG_DATA_HOME/velmora)
   --seed N                   random seed; runs with the same seed repeat exactly
@@ -135,7 +145,8 @@ std::string CommandLine::Usage() {
   --check-content            validate every scene and prefab, then exit
   --print-save               print the saved data as KEY<TAB>TYPE<TAB>VALUE, then exit
   --help, --version
-With --autoplay --level N the exit code is 0 won, 3 lost, 4 out of frames or seconds.
+With --autoplay --level N or --autoplay --campaign the exit code is 0 won, 3 lost, 4 out of
+frames or seconds.
 )";
 }
 

@@ -10,6 +10,7 @@ namespace velmora {
 struct CommandLine {
   bool headless = false;
   bool autoplay = false;
+  bool campaign = false;  // with --autoplay: the bot plays every level from the menu, in order
   bool offline = false;
   bool stats = false;
   bool checkContent = false;

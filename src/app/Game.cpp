@@ -100,7 +100,8 @@ bool Game::SetUpEngine() {
 
   Store& store = StoreService::Install(e, options_.saveDir.value_or(""))->store;
   e.ProvideAs<Store>(&store);
-  if (options_.difficulty) store.SaveInt(SaveKeys::Difficulty, *options_.difficulty);
+  // A campaign's difficulty is chosen in the options panel, by the bot.
+  if (options_.difficulty && !options_.campaign) store.SaveInt(SaveKeys::Difficulty, *options_.difficulty);
 
   // The window first: where none opens, the run turns into the headless demo before any
   // service that cares (audio, input) is chosen.
@@ -136,7 +137,7 @@ void Game::FallBackToDemo(const std::string& why) {
   options_.headless = true;
   options_.autoplay = true;
   options_.stats = true;
-  if (!options_.level) options_.level = 1;
+  if (!options_.level && !options_.campaign) options_.level = 1;
   if (!options_.frames && !options_.seconds) options_.seconds = 180;
 }
 
@@ -163,19 +164,23 @@ void Game::Loop() {
   const float dt = options_.dt.value_or(1.0f / 30.0f);
   using Clock = std::chrono::steady_clock;
   if (options_.autoplay) bot_ = std::make_unique<AutoplayBot>(e, options_.level.has_value());
+  if (bot_ && options_.campaign) bot_->PlayCampaign(options_.difficulty.value_or(1));
   constexpr double kSettleSeconds = 2;  // unscaled
   double settleUntil = -1;
   for (;;) {
     if (bot_) {
       // The bot acts on what the last frame showed; a --level run ends when it sees the outcome.
       bot_->BeforeFrame();
-      if (options_.level && bot_->levelEnd() != AutoplayBot::LEVEL_END::none) {
+      const bool campaignOver = bot_->campaign() == AutoplayBot::CAMPAIGN::won || bot_->campaign() == AutoplayBot::CAMPAIGN::lost;
+      if ((options_.level && bot_->levelEnd() != AutoplayBot::LEVEL_END::none) || campaignOver) {
         // The games service records a win's achievement a moment after the report: the run
         // ends once it has (or after a couple of seconds, for a service that never answers).
         if (settleUntil < 0) settleUntil = e.time.unscaledTime + kSettleSeconds;
         auto* games = e.GetService<LocalGamesService>();
         if (!games || games->pendingAnswers() == 0 || e.time.unscaledTime >= settleUntil) {
-          outcome_ = bot_->levelEnd() == AutoplayBot::LEVEL_END::won ? OUTCOME::won : OUTCOME::lost;
+          const bool won = options_.campaign ? bot_->campaign() == AutoplayBot::CAMPAIGN::won
+                                             : bot_->levelEnd() == AutoplayBot::LEVEL_END::won;
+          outcome_ = won ? OUTCOME::won : OUTCOME::lost;
           break;
         }
       }
@@ -218,6 +223,7 @@ void Game::Loop() {
       triangleStats_.Add(render->lastTriangles);
     }
     stats_.Add(ms);
+    if (bot_ && options_.campaign && options_.stats) campaign_.Observe(e, *bot_, ms);
   }
   if (options_.screenshot) {
     auto* render = e.GetService<RenderService>();
@@ -263,6 +269,7 @@ int Game::Report() {
     if (bot_)
       fmt::print("shots tapped\t{}\nreloads tapped\t{}\nre-centres tapped\t{}\nadverts watched\t{}\n",
                  bot_->shotsTapped, bot_->reloadsTapped, bot_->reCentersTapped, bot_->advertsWatched);
+    if (options_.campaign) fmt::print("{}", campaign_.Table(outcome));
     if (renderStats_.count())
       fmt::print("render ms p50\t{:.3f}\nrender ms p99\t{:.3f}\ndraw calls p50\t{:.0f}\ndraw calls max\t{:.0f}\n"
                  "triangles p50\t{:.0f}\ntriangles max\t{:.0f}\n",
@@ -270,7 +277,7 @@ int Game::Report() {
                  drawCallStats_.Percentile(100), triangleStats_.Percentile(50), triangleStats_.Percentile(100));
   }
   if (failed_) return 1;
-  if (options_.autoplay && options_.level) {
+  if (options_.autoplay && (options_.level || options_.campaign)) {
     if (outcome_ == OUTCOME::won) return 0;
     if (outcome_ == OUTCOME::lost) return 3;
     return 4;

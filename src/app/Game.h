@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "app/CampaignReport.h"
 #include "app/CommandLine.h"
 #include "app/FrameStats.h"
 
@@ -36,6 +37,7 @@ class Game {
   FrameStats stats_;        // work per frame, the frame cap's sleep left out
   FrameStats renderStats_;  // windowed: the render step alone
   FrameStats drawCallStats_, triangleStats_;  // windowed: what each rendered frame drew
+  CampaignReport campaign_;  // --campaign --stats: a row per level
   OUTCOME outcome_ = OUTCOME::none;
   // For --stats: when the ride stopped at each stop and when it set off again (game seconds).
   struct StopTimes { double arrived = 0, cleared = -1; };

@@ -19,6 +19,9 @@ TEST(CommandLineTest, AcceptsEveryFlagWithItsValue) {
   EXPECT_DOUBLE_EQ(*c->seconds, 2.5);
   EXPECT_FLOAT_EQ(*c->dt, 0.02f);
   EXPECT_EQ(c->screenshot, "shot.png");
+  auto campaign = CommandLine::Parse({"--autoplay", "--campaign"}, error);
+  ASSERT_TRUE(campaign) << error;
+  EXPECT_TRUE(campaign->campaign);
 }
 
 TEST(CommandLineTest, RejectsBadInputWithOneLine) {
@@ -26,7 +29,7 @@ TEST(CommandLineTest, RejectsBadInputWithOneLine) {
       {"--bogus"},          {"--level"},           {"--level", "0"},      {"--level", "6"},
       {"--level", "2x"},    {"--difficulty", "x"}, {"--frames", "-1"},    {"--frames", "1.5"},
       {"--seconds", "nan"}, {"--dt", "1"},         {"--seed", "-3"},      {"--frames", "3", "--seconds", "1"},
-      {"--headless=yes"},   {"level"},
+      {"--headless=yes"},   {"level"},             {"--campaign"},        {"--autoplay", "--campaign", "--level", "2"},
   };
   for (auto& args : bad) {
     std::string error;
