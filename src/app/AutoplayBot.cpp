@@ -313,6 +313,11 @@ bool AutoplayBot::CampaignMenu(MenuController& menu, GameObject* panel) {
   if (campaignEndStep_ == 0) {
     if (panel == menu.levelsPanel.get()) {
       Snapshot("campaign_end_levels");
+      cardsOpenAtEnd = 0;
+      for (Button* b : engine_.FindObjectsOfType<Button>())
+        if (b->gameObject->transform.IsChildOf(&panel->transform) && b->IsInteractable())
+          cardsOpenAtEnd += std::any_of(b->onClick.calls.begin(), b->onClick.calls.end(),
+                                        [](const auto& call) { return call.operation == "GoToLevel"; });
       if (Tap(ButtonFor(engine_, "OpenMainPanel", panel))) campaignEndStep_ = 1;
     } else {
       Tap(ButtonFor(engine_, onMain ? "OpenLevelsPanel" : "OpenMainPanel", panel));

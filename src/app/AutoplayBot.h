@@ -65,6 +65,7 @@ class AutoplayBot {
   int advertsWatched = 0;
   int retriesTapped = 0;
   int reCentersTapped = 0;
+  int cardsOpenAtEnd = -1;  // a campaign: the level cards that open, seen in the menu after the last level
 
  private:
   // The parts of the level the bot looks at, found again after every scene change.

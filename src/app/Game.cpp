@@ -269,7 +269,10 @@ int Game::Report() {
     if (bot_)
       fmt::print("shots tapped\t{}\nreloads tapped\t{}\nre-centres tapped\t{}\nadverts watched\t{}\n",
                  bot_->shotsTapped, bot_->reloadsTapped, bot_->reCentersTapped, bot_->advertsWatched);
-    if (options_.campaign) fmt::print("{}", campaign_.Table(outcome));
+    if (options_.campaign && bot_) {
+      fmt::print("{}", campaign_.Table(outcome));
+      fmt::print("level cards open at the end\t{}\n", bot_->cardsOpenAtEnd);
+    }
     if (renderStats_.count())
       fmt::print("render ms p50\t{:.3f}\nrender ms p99\t{:.3f}\ndraw calls p50\t{:.0f}\ndraw calls max\t{:.0f}\n"
                  "triangles p50\t{:.0f}\ntriangles max\t{:.0f}\n",

@@ -1,0 +1,185 @@
+// The whole campaign played by the bot through the program, from the menu: every level there
+// is, won in order on every difficulty, and what the save and the games service keep of it.
+#include <gtest/gtest.h>
+
+#include <future>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "ProgramRunner.h"
+#include "engine/content/SceneLoader.h"
+
+namespace fs = std::filesystem;
+using velmora::test::ProgramResult;
+using velmora::test::RunVelmora;
+using velmora::test::ScratchFolderTest;
+
+namespace {
+
+// --print-save's KEY<TAB>TYPE<TAB>VALUE lines, by key.
+std::map<std::string, std::string> SavedValues(const fs::path& saveDir) {
+  ProgramResult r = RunVelmora("--print-save --save-dir " + saveDir.string());
+  std::map<std::string, std::string> values;
+  std::istringstream lines(r.out);
+  for (std::string line; std::getline(lines, line);) {
+    size_t first = line.find('\t'), second = line.find('\t', first + 1);
+    if (first != std::string::npos && second != std::string::npos) values[line.substr(0, first)] = line.substr(second + 1);
+  }
+  return values;
+}
+
+// --stats' campaign rows: "level N", outcome, score, ...; by level.
+struct Row {
+  std::string outcome;
+  int score = 0;
+};
+std::map<int, Row> CampaignRows(const std::string& out) {
+  std::map<int, Row> rows;
+  std::istringstream lines(out);
+  for (std::string line; std::getline(lines, line);) {
+    int level = 0, score = 0;
+    char outcome[32] = {};
+    if (std::sscanf(line.c_str(), "level %d\t%31[^\t]\t%d", &level, outcome, &score) == 3) rows[level] = {outcome, score};
+  }
+  return rows;
+}
+
+// The levels the game has scenes for (build indices 1 to 5).
+int BuiltLevels() {
+  std::vector<std::string> scenes = velmora::SceneLoader::FindBuildScenes();
+  int n = 0;
+  while (n + 1 < static_cast<int>(scenes.size()) && !scenes[n + 1].empty() && n < 5) ++n;
+  return n;
+}
+
+// Each level's achievements, by id in the app's services file.
+const std::map<int, std::vector<std::string>> kAchievements = {
+    {1, {"CgkIu7qW5ZQdEAIQBQ"}},                        // Zombie Destroyer
+    {2, {"CgkIu7qW5ZQdEAIQBg"}},                        // Robot Nightmare
+    {3, {"CgkIu7qW5ZQdEAIQAg", "CgkIu7qW5ZQdEAIQCA"}},  // Mutant Slayer, Spike Mutant
+    {4, {"CgkIu7qW5ZQdEAIQBA"}},                        // Laboratory Run
+    {5, {"CgkIu7qW5ZQdEAIQAw", "CgkIu7qW5ZQdEAIQAQ"}},  // Ended the Nightmare, Robotic Monstrosity
+};
+constexpr const char* kLeaderboard = "leaderboard/CgkIu7qW5ZQdEAIQBw";
+
+class CampaignTest : public ScratchFolderTest {
+ protected:
+  ProgramResult Campaign(const fs::path& save, const std::string& difficulty, int seed) {
+    // Five minutes of frames a level at most, so a bot that stops winning fails rather than rides on.
+    return RunVelmora("--headless --autoplay --campaign --frames 45000 --stats --seed " + std::to_string(seed) +
+                      " --difficulty " + difficulty + " --save-dir " + save.string());
+  }
+
+  // What the save and the games service's own save must hold after a won campaign.
+  void CheckSaves(const fs::path& save, const std::map<int, Row>& rows, int levels) {
+    auto saved = SavedValues(save);
+    int sum = 0;
+    for (int level = 1; level <= levels; ++level) {
+      SCOPED_TRACE("level " + std::to_string(level));
+      ASSERT_TRUE(rows.count(level)) << "the level has a row";
+      EXPECT_EQ(rows.at(level).outcome, "won");
+      sum += rows.at(level).score;
+      EXPECT_EQ(saved["score_counted" + std::to_string(level)], "true");
+      // Level 5 has no card after it to open.
+      if (level < 5) {
+        EXPECT_EQ(saved["unlocked_level" + std::to_string(level - 1)], "true");
+      }
+    }
+    if (levels == 5) {
+      for (const auto& [key, value] : saved) {
+        if (key.rfind("unlocked_level", 0) == 0) {
+          EXPECT_EQ(value, "true") << key;
+        }
+      }
+    }
+    EXPECT_EQ(saved["global_score"], std::to_string(sum)) << "the first wins' scores summed";
+
+    auto games = SavedValues(save / "games-service");
+    for (const auto& [level, ids] : kAchievements)
+      for (const std::string& id : ids)
+        EXPECT_EQ(games.count("achievement/" + id) && games["achievement/" + id] == "100", level <= levels)
+            << "level " << level << "'s achievement " << id;
+    size_t boards = 0;
+    for (const auto& entry : games) boards += entry.first.rfind("leaderboard/", 0) == 0;
+    if (levels == 5) {
+      // The final boss's win posts the global score as it stood before the level's own.
+      EXPECT_EQ(boards, 1u);
+      EXPECT_EQ(games[kLeaderboard], std::to_string(sum - rows.at(5).score));
+    } else {
+      EXPECT_EQ(boards, 0u) << "nothing reaches the leaderboard before the last level";
+    }
+  }
+};
+
+TEST_F(CampaignTest, TheBotWinsTheCampaignOnEveryDifficultyAndTheSavesAddUp) {
+  const int levels = BuiltLevels();
+  ASSERT_GE(levels, 1);
+  struct Case {
+    std::string difficulty;
+    int seed;
+  };
+  std::vector<Case> cases;
+  for (const char* difficulty : {"easy", "medium", "hard"})
+    for (int seed = 1; seed <= 5; ++seed) cases.push_back({difficulty, seed});
+  auto play = [&](const Case& c) {
+    fs::path save = dir / (c.difficulty + std::to_string(c.seed));
+    fs::create_directories(save);
+    return Campaign(save, c.difficulty, c.seed);
+  };
+  const std::map<std::string, std::string> difficultyValue = {{"easy", "0"}, {"medium", "1"}, {"hard", "2"}};
+  // Three at a time: the machine is shared.
+  for (size_t first = 0; first < cases.size(); first += 3) {
+    std::vector<std::future<ProgramResult>> runs;
+    for (size_t i = first; i < first + 3 && i < cases.size(); ++i)
+      runs.push_back(std::async(std::launch::async, play, cases[i]));
+    for (size_t i = 0; i < runs.size(); ++i) {
+      const Case& c = cases[first + i];
+      SCOPED_TRACE(c.difficulty + " seed " + std::to_string(c.seed));
+      ProgramResult r = runs[i].get();
+      ASSERT_EQ(r.code, 0) << r.out;
+      auto rows = CampaignRows(r.out);
+      EXPECT_EQ(rows.size(), static_cast<size_t>(levels)) << "a row per level, none twice";
+      EXPECT_NE(r.out.find("level cards open at the end\t" + std::to_string(levels) + "\n"), std::string::npos)
+          << "the menu opens every level's card once the campaign is over";
+      fs::path save = dir / (c.difficulty + std::to_string(c.seed));
+      // Chosen in the options panel: the flag itself saves nothing in a campaign.
+      EXPECT_EQ(SavedValues(save)["Difficulty"], difficultyValue.at(c.difficulty));
+      CheckSaves(save, rows, levels);
+    }
+  }
+}
+
+TEST_F(CampaignTest, ASecondCampaignOnTheSameSaveChangesNeitherTheGlobalScoreNorTheLeaderboard) {
+  const int levels = BuiltLevels();
+  ProgramResult first = Campaign(dir, "hard", 2);
+  ASSERT_EQ(first.code, 0) << first.out;
+  CheckSaves(dir, CampaignRows(first.out), levels);
+  auto saved = SavedValues(dir);
+  auto games = SavedValues(dir / "games-service");
+
+  // Easier this time, so each level scores differently from its first win.
+  ProgramResult second = Campaign(dir, "easy", 3);
+  ASSERT_EQ(second.code, 0) << second.out;
+  auto savedAgain = SavedValues(dir);
+  auto gamesAgain = SavedValues(dir / "games-service");
+  EXPECT_EQ(savedAgain["global_score"], saved["global_score"]);
+  for (const auto& [key, value] : games) {
+    if (key.rfind("leaderboard/", 0) == 0 || key.rfind("achievement/", 0) == 0) {
+      EXPECT_EQ(gamesAgain[key], value) << key;
+    }
+  }
+  std::set<std::string> boards;
+  for (const auto& entry : gamesAgain)
+    if (entry.first.rfind("leaderboard/", 0) == 0) boards.insert(entry.first);
+  EXPECT_EQ(boards.size(), levels == 5 ? 1u : 0u);
+  if (levels == 5) {
+    // The same value is posted again.
+    const std::string post = "Saving score to leaderboard! " + games[kLeaderboard];
+    EXPECT_NE(second.out.find(post), std::string::npos) << second.out;
+  }
+}
+
+}  // namespace
