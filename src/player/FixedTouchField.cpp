@@ -1,6 +1,9 @@
 #include "player/FixedTouchField.h"
 
+#include <cmath>
+
 #include "engine/input/Input.h"
+#include "engine/render/Screen.h"
 #include "engine/ui/PointerEventData.h"
 
 namespace velmora {
@@ -13,9 +16,20 @@ void FixedTouchField::OnPointerDown(const PointerEventData& eventData) {
 
 void FixedTouchField::OnPointerUp(const PointerEventData&) { Pressed = false; }
 
+// The right stick turns the view as a drag of this many screen heights a second at full tilt;
+// the square keeps small corrections fine.
+constexpr float kStickScreenHeightsPerSecond = 1.1f;
+
+Vector2 FixedTouchField::StickPixels(Vector2 stick, float dt, float screenHeight) {
+  auto curve = [](float v) { return v * std::fabs(v); };
+  float rate = kStickScreenHeightsPerSecond * screenHeight * dt;
+  return {curve(stick.x) * rate, curve(stick.y) * rate};
+}
+
 void FixedTouchField::Update() {
+  Vector2 stick = StickPixels(Input::padLook(), gameObject->engine().time.deltaTime, static_cast<float>(Screen::height));
   if (!Pressed) {
-    TouchDist = Vector2::zero();
+    TouchDist = stick;
     return;
   }
   // The pointer id indexes the current touch list; anything else (the mouse's -1, a finger
@@ -27,7 +41,7 @@ void FixedTouchField::Update() {
     Vector3 mouse = Input::mousePosition();
     p = Vector2(mouse.x, mouse.y);
   }
-  TouchDist = p - PointerOld;
+  TouchDist = p - PointerOld + stick;
   PointerOld = p;
 }
 

@@ -1,6 +1,7 @@
 #include "engine/input/Input.h"
 
 #include <algorithm>
+#include <cmath>
 #include <array>
 #include <utility>
 
@@ -21,6 +22,10 @@ struct State {
   Vector3 mouse;
   bool mousePresent = false;
   bool windowLeft = false;
+  std::array<float, static_cast<size_t>(InputEvent::PAD_AXIS::count)> padAxes{};
+  // Keys held down by the pad's analogue controls (trigger, left stick), so that each crossing
+  // of the threshold is one press and one release.
+  std::array<bool, 5> padAnalogueHeld{};  // right trigger, left stick up, down, left, right
   std::array<Held, kButtons> buttons;
   std::array<Held, kKeys> keys;
   std::vector<InputEvent> carried;  // releases held back to the next frame
@@ -55,6 +60,63 @@ bool Ended(const Touch& t) { return t.phase == TouchPhase::Ended || t.phase == T
 Held* ButtonSlot(int b) { return b >= 0 && b < kButtons ? &S().buttons[static_cast<size_t>(b)] : nullptr; }
 Held* KeySlot(int k) {
   return k > 0 && static_cast<size_t>(k) < kKeys ? &S().keys[static_cast<size_t>(k)] : nullptr;
+}
+
+using PAD_BUTTON = InputEvent::PAD_BUTTON;
+using PAD_AXIS = InputEvent::PAD_AXIS;
+
+constexpr float kPressAt = 0.6f, kReleaseAt = 0.4f;  // analogue controls as keys, with hysteresis
+constexpr float kLookDeadZone = 0.15f;
+
+// The key an analogue control holds while it is pushed past kPressAt (let go under kReleaseAt).
+void AnalogueKey(size_t slot, float amount, KeyCode key, std::vector<InputEvent>& out) {
+  State& s = S();
+  bool held = s.padAnalogueHeld[slot];
+  if (!held && amount >= kPressAt) {
+    s.padAnalogueHeld[slot] = true;
+    out.push_back({InputEvent::Kind::KeyDown, static_cast<int>(key), {}, false});
+  } else if (held && amount <= kReleaseAt) {
+    s.padAnalogueHeld[slot] = false;
+    out.push_back({InputEvent::Kind::KeyUp, static_cast<int>(key), {}, false});
+  }
+}
+
+void SetPadAxis(int axis, float value, std::vector<InputEvent>& out) {
+  State& s = S();
+  if (axis < 0 || axis >= static_cast<int>(PAD_AXIS::count) || !std::isfinite(value)) return;
+  s.padAxes[static_cast<size_t>(axis)] = std::clamp(value, -1.0f, 1.0f);
+  float x = s.padAxes[static_cast<size_t>(PAD_AXIS::left_x)], y = s.padAxes[static_cast<size_t>(PAD_AXIS::left_y)];
+  AnalogueKey(0, s.padAxes[static_cast<size_t>(PAD_AXIS::trigger_right)], KeyCode::Space, out);
+  AnalogueKey(1, y, KeyCode::UpArrow, out);
+  AnalogueKey(2, -y, KeyCode::DownArrow, out);
+  AnalogueKey(3, -x, KeyCode::LeftArrow, out);
+  AnalogueKey(4, x, KeyCode::RightArrow, out);
+}
+
+// A pad's events become the key events they stand for (the sticks' positions are kept); every
+// other event stays as it is.
+void Expand(const InputEvent& e, std::vector<InputEvent>& out) {
+  using K = InputEvent::Kind;
+  switch (e.kind) {
+    case K::PadButtonDown:
+    case K::PadButtonUp: {
+      KeyCode key = e.id >= 0 && e.id < static_cast<int>(PAD_BUTTON::count)
+                        ? Input::KeyForPadButton(static_cast<PAD_BUTTON>(e.id)) : KeyCode::None;
+      if (key != KeyCode::None)
+        out.push_back({e.kind == K::PadButtonDown ? K::KeyDown : K::KeyUp, static_cast<int>(key), {}, false});
+      return;
+    }
+    case K::PadAxis:
+      SetPadAxis(e.id, e.position.x, out);
+      return;
+    case K::PadRemoved:
+      for (int axis = 0; axis < static_cast<int>(PAD_AXIS::count); ++axis) SetPadAxis(axis, 0, out);
+      for (int b = 0; b < static_cast<int>(PAD_BUTTON::count); ++b)
+        out.push_back({K::KeyUp, static_cast<int>(Input::KeyForPadButton(static_cast<PAD_BUTTON>(b))), {}, false});
+      return;
+    default:
+      out.push_back(e);
+  }
 }
 
 // Applies one event; false when it has to wait for the next frame.
@@ -122,8 +184,12 @@ bool Apply(const InputEvent& e) {
       }
       return true;
     }
+    case K::PadButtonDown: case K::PadButtonUp: case K::PadAxis: case K::PadRemoved:
+      return true;  // expanded into key events before they apply
     case K::ReleaseAll:
       s.windowLeft = true;
+      s.padAxes = {};
+      s.padAnalogueHeld = {};
       for (Touch& t : s.touches)
         if (!Ended(t)) t.phase = TouchPhase::Canceled;
       for (Held& h : s.buttons)
@@ -155,6 +221,33 @@ bool Input::TakeKeyDown(KeyCode k) {
   return true;
 }
 bool Input::windowLeft() { return S().windowLeft; }
+
+Vector2 Input::padLook() {
+  const State& s = S();
+  auto past = [](float v) {
+    float a = std::fabs(v);
+    if (a <= kLookDeadZone) return 0.0f;
+    return std::copysign(std::min(1.0f, (a - kLookDeadZone) / (1 - kLookDeadZone)), v);
+  };
+  return {past(s.padAxes[static_cast<size_t>(PAD_AXIS::right_x)]), past(s.padAxes[static_cast<size_t>(PAD_AXIS::right_y)])};
+}
+
+KeyCode Input::KeyForPadButton(PAD_BUTTON button) {
+  switch (button) {
+    case PAD_BUTTON::a: return KeyCode::Return;
+    case PAD_BUTTON::b: case PAD_BUTTON::back: return KeyCode::Escape;
+    case PAD_BUTTON::x: return KeyCode::R;
+    case PAD_BUTTON::y: return KeyCode::E;
+    case PAD_BUTTON::start: return KeyCode::P;
+    case PAD_BUTTON::left_shoulder: return KeyCode::C;
+    case PAD_BUTTON::right_shoulder: return KeyCode::Space;
+    case PAD_BUTTON::dpad_up: return KeyCode::UpArrow;
+    case PAD_BUTTON::dpad_down: return KeyCode::DownArrow;
+    case PAD_BUTTON::dpad_left: return KeyCode::LeftArrow;
+    case PAD_BUTTON::dpad_right: return KeyCode::RightArrow;
+    default: return KeyCode::None;
+  }
+}
 bool Input::GetKeyUp(KeyCode k) { Held* h = KeySlot(static_cast<int>(k)); return h && h->up; }
 
 void Input::ApplyFrame(const std::vector<InputEvent>& events) {
@@ -170,7 +263,7 @@ void Input::ApplyFrame(const std::vector<InputEvent>& events) {
 
   std::vector<InputEvent> pending = std::move(s.carried);
   s.carried.clear();
-  pending.insert(pending.end(), events.begin(), events.end());
+  for (const InputEvent& e : events) Expand(e, pending);
   // Once one event of a source waits, the later ones of that source wait behind it.
   std::vector<Source> waiting;
   for (const InputEvent& e : pending) {

@@ -4,6 +4,7 @@
 #include "engine/input/InputEvent.h"
 #include "engine/input/KeyCode.h"
 #include "engine/input/Touch.h"
+#include "engine/math/Vector2.h"
 #include "engine/math/Vector3.h"
 
 namespace velmora {
@@ -37,6 +38,13 @@ class Input {
   // GetKeyDown for the first caller of the frame only: a press that one shortcut used is not
   // seen again by another (the button it shows must not take the same press).
   static bool TakeKeyDown(KeyCode key);
+
+  // A gamepad stands for the desktop's keys, so it presses what they press: a Return, b and
+  // back Escape, x R, y E, start P, the shoulders C and Space, the right trigger Space, the
+  // d-pad and the left stick the arrows. The right stick aims: padLook() is its position past
+  // a dead zone, each axis -1..1 with y up.
+  static Vector2 padLook();
+  static KeyCode KeyForPadButton(InputEvent::PAD_BUTTON button);
 
   // True in the frame after the window lost focus or was minimised (everything held was let go).
   static bool windowLeft();

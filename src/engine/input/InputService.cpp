@@ -1,5 +1,7 @@
 #include "engine/input/InputService.h"
 
+#include <string>
+
 #include "engine/core/Engine.h"
 #include "engine/input/Input.h"
 #include "engine/input/ScriptedInput.h"
@@ -14,6 +16,9 @@ InputService* InputService::Install(Engine& e) {
   if (!e.options.headless) {
     if (auto* render = e.GetService<RenderService>()) {
       service->sdl_ = std::make_unique<SdlInputSource>();
+      // Gamepads are optional: without the subsystem the game plays on keys, mouse and touch.
+      if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0) service->padsInit_ = true;
+      else e.log.Warning(std::string("InputService: no gamepads (") + SDL_GetError() + ")");
       render->AddEventListener([service](const SDL_Event& ev) { service->HandleSdlEvent(ev); });
     } else {
       e.log.Warning("InputService: no render service, so only scripted input reaches the game");
@@ -29,6 +34,8 @@ InputService::InputService(Engine& e) : EngineService(e) {
 }
 
 InputService::~InputService() {
+  sdl_.reset();  // closes the pads before their subsystem goes
+  if (padsInit_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
   Input::Reset();
   ScriptedInput::Clear();
 }

@@ -30,6 +30,7 @@ class InputService : public EngineService {
  private:
   std::unique_ptr<SdlInputSource> sdl_;
   std::vector<InputEvent> pending_;
+  bool padsInit_ = false;
 };
 
 }  // namespace velmora

@@ -46,6 +46,17 @@ std::vector<InputEvent> ScriptedInput::TakeQueued() {
   return out;
 }
 
+void ScriptedInput::PadButton(InputEvent::PAD_BUTTON b, bool down) {
+  Push(down ? K::PadButtonDown : K::PadButtonUp, static_cast<int>(b));
+}
+void ScriptedInput::PressPadButton(InputEvent::PAD_BUTTON b) {
+  PadButton(b, true);
+  PadButton(b, false);
+}
+void ScriptedInput::PadAxis(InputEvent::PAD_AXIS axis, float value) {
+  Push(K::PadAxis, static_cast<int>(axis), {value, 0}, false);
+}
+void ScriptedInput::PadRemoved() { Push(K::PadRemoved, 0); }
 void ScriptedInput::LeaveWindow() { Push(K::ReleaseAll, 0); }
 void ScriptedInput::Clear() { Queue().clear(); }
 

@@ -31,6 +31,13 @@ class ScriptedInput {
   // Down and up: GetKeyDown in the next frame, GetKeyUp in the one after.
   static void PressKey(KeyCode key);
 
+  // A gamepad: a button down or up, a press (down next frame, up the frame after), an axis
+  // moved to `value` (-1..1, sticks' y up; triggers 0..1), the pad unplugged.
+  static void PadButton(InputEvent::PAD_BUTTON button, bool down);
+  static void PressPadButton(InputEvent::PAD_BUTTON button);
+  static void PadAxis(InputEvent::PAD_AXIS axis, float value);
+  static void PadRemoved();
+
   // The window loses focus (alt-tab, minimise): everything held is let go.
   static void LeaveWindow();
 

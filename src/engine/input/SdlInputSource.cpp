@@ -60,7 +60,44 @@ Vector2 FingerPixels(float nx, float ny) {
   return {nx * static_cast<float>(Screen::width), (1.0f - ny) * static_cast<float>(Screen::height)};
 }
 
+using PAD_BUTTON = InputEvent::PAD_BUTTON;
+using PAD_AXIS = InputEvent::PAD_AXIS;
+
+PAD_BUTTON PadButtonFor(uint8_t b) {
+  switch (b) {
+    case SDL_CONTROLLER_BUTTON_A: return PAD_BUTTON::a;
+    case SDL_CONTROLLER_BUTTON_B: return PAD_BUTTON::b;
+    case SDL_CONTROLLER_BUTTON_X: return PAD_BUTTON::x;
+    case SDL_CONTROLLER_BUTTON_Y: return PAD_BUTTON::y;
+    case SDL_CONTROLLER_BUTTON_BACK: return PAD_BUTTON::back;
+    case SDL_CONTROLLER_BUTTON_START: return PAD_BUTTON::start;
+    case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: return PAD_BUTTON::left_shoulder;
+    case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: return PAD_BUTTON::right_shoulder;
+    case SDL_CONTROLLER_BUTTON_DPAD_UP: return PAD_BUTTON::dpad_up;
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return PAD_BUTTON::dpad_down;
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return PAD_BUTTON::dpad_left;
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return PAD_BUTTON::dpad_right;
+    default: return PAD_BUTTON::count;
+  }
+}
+
+PAD_AXIS PadAxisFor(uint8_t a) {
+  switch (a) {
+    case SDL_CONTROLLER_AXIS_LEFTX: return PAD_AXIS::left_x;
+    case SDL_CONTROLLER_AXIS_LEFTY: return PAD_AXIS::left_y;
+    case SDL_CONTROLLER_AXIS_RIGHTX: return PAD_AXIS::right_x;
+    case SDL_CONTROLLER_AXIS_RIGHTY: return PAD_AXIS::right_y;
+    case SDL_CONTROLLER_AXIS_TRIGGERLEFT: return PAD_AXIS::trigger_left;
+    case SDL_CONTROLLER_AXIS_TRIGGERRIGHT: return PAD_AXIS::trigger_right;
+    default: return PAD_AXIS::count;
+  }
+}
+
 }  // namespace
+
+SdlInputSource::~SdlInputSource() {
+  for (SDL_GameController* pad : pads_) SDL_GameControllerClose(pad);
+}
 
 int SdlInputSource::FingerIdFor(SDL_FingerID sdlId, bool create) {
   for (const Finger& f : fingers_)
@@ -111,6 +148,35 @@ void SdlInputSource::Translate(const SDL_Event& e, std::vector<InputEvent>& out)
       KeyCode k = KeyFor(e.key.keysym.sym);
       if (k == KeyCode::None) return;
       out.push_back({e.type == SDL_KEYDOWN ? K::KeyDown : K::KeyUp, static_cast<int>(k), {}, false});
+      return;
+    }
+    case SDL_CONTROLLERDEVICEADDED:
+      if (SDL_GameController* pad = SDL_GameControllerOpen(e.cdevice.which)) pads_.push_back(pad);
+      return;
+    case SDL_CONTROLLERDEVICEREMOVED: {
+      std::erase_if(pads_, [&](SDL_GameController* pad) {
+        if (SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad)) != e.cdevice.which) return false;
+        SDL_GameControllerClose(pad);
+        return true;
+      });
+      // Two pads play as one; what the last one held is let go when it leaves.
+      if (pads_.empty()) out.push_back({K::PadRemoved, 0, {}, false});
+      return;
+    }
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERBUTTONUP: {
+      PAD_BUTTON b = PadButtonFor(e.cbutton.button);
+      if (b == PAD_BUTTON::count) return;
+      out.push_back({e.type == SDL_CONTROLLERBUTTONDOWN ? K::PadButtonDown : K::PadButtonUp, static_cast<int>(b), {}, false});
+      return;
+    }
+    case SDL_CONTROLLERAXISMOTION: {
+      PAD_AXIS a = PadAxisFor(e.caxis.axis);
+      if (a == PAD_AXIS::count) return;
+      float v = std::max(-1.0f, static_cast<float>(e.caxis.value) / 32767.0f);
+      // SDL's sticks point y down; ours point it up, as the screen's pixels do.
+      if (a == PAD_AXIS::left_y || a == PAD_AXIS::right_y) v = -v;
+      out.push_back({K::PadAxis, static_cast<int>(a), {v, 0}, false});
       return;
     }
     case SDL_WINDOWEVENT:

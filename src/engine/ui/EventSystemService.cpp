@@ -1,5 +1,7 @@
 #include "engine/ui/EventSystemService.h"
 
+#include "engine/ui/FocusNavigator.h"
+
 #include "engine/platform/PlatformOverlay.h"
 
 #include <vector>
@@ -51,6 +53,8 @@ EventSystemService* EventSystemService::Install(Engine& e) {
       service->painter_ = std::make_unique<CanvasPainter>(e);
       CanvasPainter* painter = service->painter_.get();
       render->AddOverlayPainter(CanvasPainter::kOverlayOrder, [painter] { painter->Paint(); });
+      FocusNavigator* focus = service->focus_.get();
+      render->AddOverlayPainter(FocusNavigator::kPaintOrder, [focus] { focus->Paint(); });
     } else {
       e.log.Warning("EventSystemService: no render service, so canvases are not drawn");
     }
@@ -58,7 +62,7 @@ EventSystemService* EventSystemService::Install(Engine& e) {
   return service;
 }
 
-EventSystemService::EventSystemService(Engine& e) : EngineService(e) {}
+EventSystemService::EventSystemService(Engine& e) : EngineService(e), focus_(std::make_unique<FocusNavigator>(e)) {}
 EventSystemService::~EventSystemService() = default;
 
 GameObject* EventSystemService::Raycast(Vector2 p) const {
@@ -196,6 +200,7 @@ void EventSystemService::PollInput() {
       ++it;
     }
   }
+  focus_->Step();
 }
 
 }  // namespace velmora

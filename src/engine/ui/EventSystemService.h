@@ -11,6 +11,7 @@ namespace velmora {
 
 class CanvasPainter;
 class Component;
+class FocusNavigator;
 class GameObject;
 
 // The UI's pointer events. Each frame, right after the input step, every touch (pointer id
@@ -43,6 +44,8 @@ class EventSystemService : public EngineService {
   bool IsPointerOverUI(int pointerId) const;
   // The state of a pointer that is known this frame, or null.
   const PointerEventData* PointerData(int pointerId) const;
+  // The keys' and gamepad's walk through the controls (see FocusNavigator).
+  FocusNavigator& focus() { return *focus_; }
 
  private:
   struct PointerState {
@@ -59,6 +62,7 @@ class EventSystemService : public EngineService {
 
   std::map<int, PointerState> pointers_;
   std::unique_ptr<CanvasPainter> painter_;
+  std::unique_ptr<FocusNavigator> focus_;
 };
 
 }  // namespace velmora

@@ -58,7 +58,9 @@ void KeyboardShortcut::Update() {
   if (Input::TakeKeyDown(key)) button->Press();
 }
 
-bool KeyboardShortcut::PointerCouldPress(const Button* button) {
+bool KeyboardShortcut::PointerCouldPress() const { return PointerCouldPress(button.get()); }
+
+bool KeyboardShortcut::PointerCouldPress(const Selectable* button) {
   if (!button || !button->IsInteractable()) return false;
   const Engine& e = button->gameObject->engine();
   if (PlatformOverlay::CoversScreen(e)) return false;

@@ -8,6 +8,7 @@
 namespace velmora {
 
 class Button;
+class Selectable;
 class LoadContext;
 
 // A desktop player's key for an on-screen button: pressing the key does what a tap on the
@@ -25,8 +26,8 @@ class KeyboardShortcut : public Component {
   void Update() override;
 
   // True when a tap on the button's centre would reach the button now.
-  bool PointerCouldPress() const { return PointerCouldPress(button.get()); }
-  static bool PointerCouldPress(const Button* button);
+  bool PointerCouldPress() const;
+  static bool PointerCouldPress(const Selectable* control);
 
   static void Describe(TypeBuilder<KeyboardShortcut>& t);
 };

@@ -136,3 +136,71 @@ TEST(InputServiceTest, ANewEngineStartsWithNothingHeld) {
   EXPECT_FALSE(Input::GetKey(KeyCode::R));
   EXPECT_FALSE(Input::mousePresent());
 }
+
+// A gamepad presses the keys its buttons stand for, once a press, and its analogue controls
+// press theirs past a threshold with some slack, so a trigger resting near it does not chatter.
+TEST_F(InputTest, PadButtonsTriggerAndLeftStickPressTheKeysTheyStandFor) {
+  using B = InputEvent::PAD_BUTTON;
+  using A = InputEvent::PAD_AXIS;
+  struct Case {
+    B button;
+    KeyCode key;
+  };
+  for (Case c : {Case{B::a, KeyCode::Return}, Case{B::b, KeyCode::Escape}, Case{B::x, KeyCode::R},
+                 Case{B::y, KeyCode::E}, Case{B::start, KeyCode::P}, Case{B::dpad_left, KeyCode::LeftArrow}}) {
+    SCOPED_TRACE(static_cast<int>(c.key));
+    ScriptedInput::PressPadButton(c.button);
+    Frame();
+    EXPECT_TRUE(Input::GetKeyDown(c.key));
+    Frame();
+    EXPECT_TRUE(Input::GetKeyUp(c.key));
+    EXPECT_FALSE(Input::GetKey(c.key));
+  }
+
+  int spaceDowns = 0;
+  for (float pull : {0.3f, 0.7f, 0.5f, 0.45f, 0.65f, 0.3f, 1.0f}) {
+    ScriptedInput::PadAxis(A::trigger_right, pull);
+    Frame();
+    spaceDowns += Input::GetKeyDown(KeyCode::Space);
+  }
+  EXPECT_EQ(spaceDowns, 2) << "pressed at 0.7, held through 0.5-0.65, let go at 0.3, pressed at 1";
+
+  // Down and up within one frame still give a press and a release.
+  ScriptedInput::PadAxis(A::trigger_right, 0);
+  ScriptedInput::PadAxis(A::left_y, 1);
+  ScriptedInput::PadAxis(A::left_y, 0);
+  Frame();
+  EXPECT_TRUE(Input::GetKeyDown(KeyCode::UpArrow));
+  Frame();
+  EXPECT_TRUE(Input::GetKeyUp(KeyCode::UpArrow));
+
+  ScriptedInput::PadAxis(A::left_x, -0.9f);
+  ScriptedInput::PadButton(B::a, true);
+  Frame();
+  ASSERT_TRUE(Input::GetKey(KeyCode::LeftArrow) && Input::GetKey(KeyCode::Return));
+  ScriptedInput::PadRemoved();
+  Frame();
+  EXPECT_FALSE(Input::GetKey(KeyCode::LeftArrow)) << "an unplugged pad holds nothing";
+  EXPECT_FALSE(Input::GetKey(KeyCode::Return));
+}
+
+TEST_F(InputTest, TheRightStickAimsPastADeadZoneAndLetsGoWhenUnpluggedOrTheWindowIsLeft) {
+  using A = InputEvent::PAD_AXIS;
+  ScriptedInput::PadAxis(A::right_x, 0.1f);
+  ScriptedInput::PadAxis(A::right_y, -1.0f);
+  Frame();
+  EXPECT_EQ(Input::padLook().x, 0) << "inside the dead zone";
+  EXPECT_FLOAT_EQ(Input::padLook().y, -1);
+  ScriptedInput::PadAxis(A::right_x, 0.5f);
+  Frame();
+  EXPECT_GT(Input::padLook().x, 0.3f);
+  EXPECT_LT(Input::padLook().x, 0.5f) << "the range past the dead zone is spread over 0..1";
+  ScriptedInput::PadRemoved();
+  Frame();
+  EXPECT_EQ(Input::padLook(), Vector2::zero());
+  ScriptedInput::PadAxis(A::right_x, 1);
+  Frame();
+  ScriptedInput::LeaveWindow();
+  Frame();
+  EXPECT_EQ(Input::padLook(), Vector2::zero());
+}

@@ -105,3 +105,35 @@ TEST_F(SdlInputSourceTest, LosingFocusOrMinimisingReleasesEverything) {
   gained.window.event = SDL_WINDOWEVENT_FOCUS_GAINED;
   EXPECT_TRUE(Translate(gained).empty());
 }
+
+TEST_F(SdlInputSourceTest, ControllerButtonsAndAxesBecomePadEventsWithTheSticksYUp) {
+  SDL_Event button{};
+  button.type = SDL_CONTROLLERBUTTONDOWN;
+  button.cbutton.button = SDL_CONTROLLER_BUTTON_START;
+  auto out = Translate(button);
+  ASSERT_EQ(out.size(), 1u);
+  EXPECT_EQ(out[0].kind, K::PadButtonDown);
+  EXPECT_EQ(out[0].id, static_cast<int>(InputEvent::PAD_BUTTON::start));
+  button.cbutton.button = SDL_CONTROLLER_BUTTON_GUIDE;  // the system's, not the game's
+  EXPECT_TRUE(Translate(button).empty());
+
+  SDL_Event axis{};
+  axis.type = SDL_CONTROLLERAXISMOTION;
+  axis.caxis.axis = SDL_CONTROLLER_AXIS_RIGHTY;
+  axis.caxis.value = -32768;  // pushed up, in SDL's y-down terms
+  out = Translate(axis);
+  ASSERT_EQ(out.size(), 1u);
+  EXPECT_EQ(out[0].kind, K::PadAxis);
+  EXPECT_EQ(out[0].id, static_cast<int>(InputEvent::PAD_AXIS::right_y));
+  EXPECT_FLOAT_EQ(out[0].position.x, 1);
+  axis.caxis.axis = SDL_CONTROLLER_AXIS_TRIGGERRIGHT;
+  axis.caxis.value = 32767;
+  EXPECT_FLOAT_EQ(Translate(axis)[0].position.x, 1);
+
+  SDL_Event removed{};
+  removed.type = SDL_CONTROLLERDEVICEREMOVED;
+  removed.cdevice.which = 7;
+  out = Translate(removed);
+  ASSERT_EQ(out.size(), 1u) << "with no pad left, what it held is let go";
+  EXPECT_EQ(out[0].kind, K::PadRemoved);
+}
