@@ -14,6 +14,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "frontend/LevelLoader.h"
+#include "save/SaveKeys.h"
 #include "save/SavedDataManager.h"
 
 using namespace velmora;
@@ -100,4 +101,31 @@ TEST_F(MenuTest, TheBotWithoutALevelGoesInThroughTheMenuWinsAndGoesOnAsAPlayerWo
   EXPECT_LE(hidden, visits) << "written once a level, not every frame";
   std::string save = RunVelmora("--print-save --save-dir " + dir.string()).out;
   EXPECT_NE(save.find("unlocked_level0\tbool\ttrue"), std::string::npos) << save;
+}
+
+TEST_F(MenuTest, AfterEachWinTheMenuOpensTheCardsTheSaveHasUnlockedAndNoMore) {
+  int levels = 0;
+  {
+    Engine e;
+    OpenMenu(e);
+    while (levels < 5 && e.HasScene(levels + 1)) ++levels;
+    SavedDataManager::dataManagerInstance = nullptr;
+  }
+  for (int won = 1; won <= levels; ++won) {
+    SCOPED_TRACE("level " + std::to_string(won) + " won");
+    auto run = RunVelmora("--headless --autoplay --frames 9000 --seed 1 --level " + std::to_string(won) +
+                          " --save-dir " + dir.string());
+    ASSERT_EQ(run.code, 0) << run.out;
+    Engine e;
+    OpenMenu(e);
+    Store* store = e.GetService<Store>();
+    ASSERT_TRUE(store);
+    for (int card = 2; card <= 5; ++card) {
+      auto* button = e.Find("/MenuCanvas/LevelsPanel/Cards/Level" + std::to_string(card) + "Button")->GetComponent<Button>();
+      const bool saved = store->LoadBool(SaveKeys::unlocked_level(card - 2));
+      EXPECT_EQ(saved, card <= won + 1) << "card " << card << " in the save";
+      EXPECT_EQ(button->interactable, saved && e.HasScene(card)) << "card " << card << " in the menu";
+    }
+    SavedDataManager::dataManagerInstance = nullptr;
+  }
 }
