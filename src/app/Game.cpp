@@ -1,5 +1,8 @@
 #include "app/Game.h"
 
+#include <dlfcn.h>
+#include <link.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -87,6 +90,29 @@ void InstallGameServices(Engine& e, const CommandLine& options) {
   SceneLoader::Install(e);
 }
 
+// The GL driver the window loaded is unloaded again at exit, before LeakSanitizer looks: it
+// then cannot name the driver's allocations (which the driver still holds) and reports them
+// as leaks of ours. Under the sanitizers every library loaded by now stays loaded instead.
+namespace {
+#if defined(__SANITIZE_ADDRESS__)
+#define VELMORA_ADDRESS_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define VELMORA_ADDRESS_SANITIZER 1
+#endif
+#endif
+void KeepLibrariesLoadedUnderTheLeakChecker() {
+#ifdef VELMORA_ADDRESS_SANITIZER
+  dl_iterate_phdr(
+      [](dl_phdr_info* info, size_t, void*) {
+        if (info->dlpi_name && *info->dlpi_name) dlopen(info->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+        return 0;
+      },
+      nullptr);
+#endif
+}
+}  // namespace
+
 Game::Game(CommandLine options) : options_(std::move(options)) {}
 Game::~Game() = default;
 
@@ -119,6 +145,8 @@ bool Game::SetUpEngine() {
     if (!RenderService::Install(e, ro)) {
       FallBackToDemo(RenderService::LastError().empty() ? "no display could be opened" : RenderService::LastError());
       e.options.headless = true;
+    } else {
+      KeepLibrariesLoadedUnderTheLeakChecker();
     }
   }
   if (options_.headless) RenderService::Install(e);

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -212,4 +213,22 @@ TEST_F(ProgramTest, BakedNavmeshesAreCheckedAndALevelWithoutACurrentOneStillPlay
   EXPECT_EQ(r.code, 0) << r.out;
   EXPECT_EQ(r.out.find("01_level1.navmesh is not used"), std::string::npos) << "no file, no warning:\n" << r.out;
   EXPECT_NE(r.out.find("NavMesh built"), std::string::npos) << r.out;
+}
+
+namespace {
+class WindowedProgram : public ScratchFolderTest {};
+}  // namespace
+
+TEST_F(WindowedProgram, AWindowedRunWritesItsScreenshotOrSaysWhyAndUnderTheSanitizersLeaksNothing) {
+  if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
+  // The test runner turns the leak checker off for windowed suites; the program is checked
+  // with it on (the system's D-Bus library is in tools/lsan.supp, the GL driver stays loaded).
+  const std::string env = std::getenv("ASAN_OPTIONS") ? "ASAN_OPTIONS=detect_leaks=1:abort_on_error=1" : "";
+  const std::string save = " --save-dir " + (dir / "save").string();
+  ProgramResult r = RunVelmora("--frames 5 --screenshot " + (dir / "shot.png").string() + save, env);
+  EXPECT_EQ(r.code, 0) << r.out;
+  EXPECT_TRUE(fs::exists(dir / "shot.png")) << r.out;
+  r = RunVelmora("--frames 5 --screenshot " + (dir / "no/such/folder/shot.png").string() + save, env);
+  EXPECT_EQ(r.code, 1) << r.out;
+  EXPECT_NE(r.out.find("velmora: could not write the screenshot"), std::string::npos) << r.out;
 }
