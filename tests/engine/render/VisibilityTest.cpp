@@ -1,6 +1,8 @@
 // Which renderers the rendering cameras see, decided at the end of each frame.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "RenderFixture.h"
 
 using namespace velmora;
@@ -168,4 +170,37 @@ TEST_F(VisibilityTest, ACallbackThatMovesALaterRendererIsSeenInTheSamePass) {
   EXPECT_TRUE(before->isVisible) << "judged before the move, as the frame's order has it";
   EXPECT_FALSE(after->isVisible) << "judged after the move";
   EXPECT_EQ(Journal(after), Events{"invisible"});
+}
+
+TEST_F(VisibilityTest, AChangeAnywhereUpTheHierarchyIsSeenTheFrameItHappens) {
+  // A cube two parents down, straight ahead; each step changes one thing up its chain.
+  Camera* cam = MakeCamera({0, 0, 0});
+  GameObject* top = engine.CreateGameObject("Top");
+  GameObject* arm = engine.CreateGameObject("Arm", &top->transform);
+  GameObject* other = engine.CreateGameObject("Other");
+  top->transform.localPosition = {0, 0, 10};
+  arm->transform.localPosition = {0, 0, 2};
+  other->transform.localPosition = {40, 0, 10};
+  MeshRenderer* cube = MakeCube({0, 0, 0}, &arm->transform);
+  struct Step {
+    const char* what;
+    std::function<void()> change;
+    bool visible;
+  };
+  const Step steps[] = {
+      {"as built", [] {}, true},
+      {"the top carried off to the side", [&] { top->transform.localPosition.x = 30; }, false},
+      {"and back", [&] { top->transform.localPosition.x = 0; }, true},
+      {"the arm swung behind the camera", [&] { arm->transform.localPosition = {0, 0, -25}; }, false},
+      {"the top turned half round, bringing it ahead", [&] { top->transform.localRotation = Quaternion::Euler(0, 180, 0); }, true},
+      {"the top flattened to nothing across", [&] { top->transform.localScale = {1, 1, 0}; }, true},
+      {"the arm moved under another parent", [&] { arm->transform.SetParent(&other->transform, false); }, false},
+      {"that parent moved into view", [&] { other->transform.localPosition = {0, 0, 40}; }, true},
+  };
+  for (const Step& s : steps) {
+    s.change();
+    Frame();
+    EXPECT_EQ(cube->isVisible, s.visible) << s.what;
+    EXPECT_EQ(cube->isVisible, cam->CalculateFrustum().Intersects(cube->bounds())) << s.what << ": as the uncached box says";
+  }
 }
