@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <fmt/format.h>
 #include <limits>
@@ -122,6 +123,7 @@ bool NavMeshService::Build() {
   crowd_.reset();
   query_.reset();
   mesh_.reset();
+  nearestAnswers_ = {};  // answers of the old mesh
   polygonCount_ = 0;
   floors_.clear();
 
@@ -189,6 +191,18 @@ bool NavMeshService::hasNavMesh() { return EnsureBuilt(); }
 
 bool NavMeshService::NearestPoint(Vector3 p, Vector3 halfExtents, Vector3& out, unsigned int* refOut) const {
   if (!query_) return false;
+  // Every zombie of a stop asks for the same spot (the player) twice a frame: the answer for
+  // the same point and reach on the same mesh is the same, so recent ones are kept.
+  auto same = [](Vector3 a, Vector3 b) { return std::memcmp(&a, &b, sizeof a) == 0; };
+  for (const NearestAnswer& n : nearestAnswers_)
+    if (n.valid && same(n.point, p) && same(n.halfExtents, halfExtents)) {
+      if (!n.found) return false;
+      out = n.nearest;
+      if (refOut) *refOut = n.ref;
+      return true;
+    }
+  NearestAnswer& answer = nearestAnswers_[nextNearestAnswer_++ % nearestAnswers_.size()];
+  answer = NearestAnswer{true, false, p, halfExtents, {}, 0};
   float pos[3], ext[3], nearest[3];
   Copy(p, pos);
   Copy(halfExtents, ext);
@@ -196,6 +210,9 @@ bool NavMeshService::NearestPoint(Vector3 p, Vector3 halfExtents, Vector3& out, 
   if (dtStatusFailed(query_->findNearestPoly(pos, ext, &WalkFilter(), &ref, nearest)) || !ref) return false;
   out = V(nearest);
   if (refOut) *refOut = ref;
+  answer.found = true;
+  answer.nearest = out;
+  answer.ref = ref;
   return true;
 }
 

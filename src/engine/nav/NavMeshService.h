@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -118,6 +119,15 @@ class NavMeshService : public EngineService {
   std::vector<Slot> slots_;
   std::vector<NavBox> floors_;  // of the last build, for exact heights under agents
   mutable std::vector<float> straightPath_;  // scratch for path lengths
+  // The last few nearest-point answers of this mesh (the same point and reach, bit for bit,
+  // get the same answer).
+  struct NearestAnswer {
+    bool valid = false, found = false;
+    Vector3 point, halfExtents, nearest;
+    unsigned int ref = 0;
+  };
+  mutable std::array<NearestAnswer, 8> nearestAnswers_{};
+  mutable size_t nextNearestAnswer_ = 0;
   NavMeshPtr mesh_;
   std::unique_ptr<dtNavMeshQuery, void (*)(dtNavMeshQuery*)> query_;
   std::unique_ptr<dtCrowd, void (*)(dtCrowd*)> crowd_;
