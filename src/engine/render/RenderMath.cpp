@@ -5,8 +5,15 @@
 namespace velmora {
 
 glm::mat4 LocalMatrix(const Transform& t) {
-  return glm::translate(glm::mat4(1), ToGlm(t.localPosition)) * glm::mat4_cast(ToGlm(t.localRotation)) *
-         glm::scale(glm::mat4(1), ToGlm(t.localScale));
+  // Translation * rotation * scale, written out: the rotation's columns scaled, the position
+  // as the last column. The same numbers as the three matrices multiplied (those products
+  // only add zeros and multiply by ones), at a fraction of the work.
+  glm::mat4 m = glm::mat4_cast(ToGlm(t.localRotation));
+  m[0] *= t.localScale.x;
+  m[1] *= t.localScale.y;
+  m[2] *= t.localScale.z;
+  m[3] = glm::vec4(ToGlm(t.localPosition), 1);
+  return m;
 }
 
 glm::mat4 LocalToWorldMatrix(const Transform& t) {
