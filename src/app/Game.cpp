@@ -275,7 +275,10 @@ void Game::NoteStops() {
   const int state = static_cast<int>(gc->movementState);
   const int shoot = static_cast<int>(GameController::MOVEMENT_STATE::shoot);
   if (state == shoot && lastMovementState_ != shoot) stops_.push_back({engine_->time.time});
-  if (state != shoot && lastMovementState_ == shoot && !stops_.empty()) stops_.back().cleared = engine_->time.time;
+  // Only riding on clears a stop; a loss (or a win) at the stop ends the run there.
+  const bool ridesOn = state == static_cast<int>(GameController::MOVEMENT_STATE::move) ||
+                       state == static_cast<int>(GameController::MOVEMENT_STATE::loop);
+  if (ridesOn && lastMovementState_ == shoot && !stops_.empty()) stops_.back().cleared = engine_->time.time;
   lastMovementState_ = state;
 }
 
@@ -289,7 +292,7 @@ int Game::Report() {
                stats_.Percentile(99), stats_.Percentile(100));
     if (auto* score = engine_->FindObjectOfType<ScoreController>())
       fmt::print("score\t{}\nenemies defeated\t{}\n", score->actualScore, score->enemiesDefeated);
-    if (auto* health = engine_->FindObjectOfType<HealthController>()) fmt::print("health left\t{}\n", health->totalHealth);
+    if (auto* health = engine_->FindObjectOfType<HealthController>()) fmt::print("health left\t{}\n", std::max(0, health->totalHealth));
     // A stop the ride was still held at has no clearing time; a lost run's last stop, for one.
     for (size_t i = 0; i < stops_.size(); ++i)
       fmt::print("stop {}\t{:.2f}\t{:.2f}\n", i + 1, stops_[i].arrived,
