@@ -444,7 +444,12 @@ void AutoplayBot::Fight() {
 
   // A boss that has left the view is brought back by its re-center button: one tap turns the
   // view onto it, and the finger rests while the turn runs.
-  if (Button* reCenter = ButtonFor(engine_, "RotateTowardsBoss"); reCenter && !viewHeld && Tap(reCenter)) {
+  // The final boss is turned to only while it charges: otherwise the enemies of its capsules
+  // are the targets, and a turn back to the boss would lose them.
+  FinalBossController* finalBoss = FightingFinalBoss(engine_);
+  const bool reCenterWanted = !finalBoss || finalBoss->state == FinalBossController::BOSS_STATE::moving;
+  if (Button* reCenter = ButtonFor(engine_, "RotateTowardsBoss");
+      reCenter && reCenterWanted && !viewHeld && Tap(reCenter)) {
     ++reCentersTapped;
     ReCenterController* control = engine_.FindObjectOfType<ReCenterController>();
     viewHeldUntil_ = engine_.time.time + (control ? control->rotationDuration : 0.3f) + 2 * engine_.time.deltaTime;
@@ -830,8 +835,7 @@ void AutoplayBot::LaboratorySnapshots() {
       horde && horde->state == HordeLockPoint::HORDE_STATE::spawning && horde->currentEnemies >= 3)
     Snapshot("horde");
   FinalBossController* boss = FightingFinalBoss(engine_);
-  if (boss && boss->state == FinalBossController::BOSS_STATE::moving && boss->playerDistance < 14 &&
-      !engine_.FindObjectsOfType<CriticalPoint>().empty())
+  if (boss && boss->state == FinalBossController::BOSS_STATE::moving && !engine_.FindObjectsOfType<CriticalPoint>().empty())
     Snapshot("final_boss_charge");
   for (CapsuleBehaviour* c : engine_.FindObjectsOfType<CapsuleBehaviour>()) {
     if (c->alreadySpawned && !capsuleLandedAt_) capsuleLandedAt_ = engine_.time.time;

@@ -66,3 +66,17 @@ TEST_F(LaboratoryLevelsTest, TheBotWinsLevelFourThroughTheElevatorHorde) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(LaboratoryLevelsTest, TheBotBeatsTheFinalBossAndTheWinPostsTheGlobalScore) {
+  PlayAll(5, 12000, [](const Case&, const ProgramResult& r) {
+    EXPECT_EQ(Count(r.out, "Finished level 5!"), 1u);
+    EXPECT_EQ(Count(r.out, "GamesService: unlocked Robotic Monstrosity"), 1u) << "the boss's achievement, once";
+    EXPECT_EQ(Count(r.out, "Boss already dead!"), 0u);
+    // A fresh save: nothing was won before, so the board gets the total of the earlier levels.
+    EXPECT_EQ(Count(r.out, "Saving score to leaderboard! 0\n"), 1u) << r.out;
+  });
+}
+
+}  // namespace
