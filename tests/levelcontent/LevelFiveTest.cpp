@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <set>
 #include <vector>
 
 #include "app/Game.h"
@@ -52,8 +51,9 @@ class LevelFiveTest : public ::testing::Test {
         points.front()->gameObject->SendMessage("StaggerDamage", 1);
         nextWeakPointShot_ = engine.time.time + 0.5;
       }
+    // A capsule made in the last frame has not had its first frame yet.
     for (CapsuleBehaviour* c : engine.FindObjectsOfType<CapsuleBehaviour>())
-      if (seen_.insert(c).second) kinds.push_back(c->enemyInCapsule);
+      if (!c->started()) kinds.push_back(c->enemyInCapsule);
     if (auto* h = engine.FindObjectOfType<HealthController>()) h->isInvulnerable = true;
     engine.Tick(1 / 30.f);
   }
@@ -67,7 +67,6 @@ class LevelFiveTest : public ::testing::Test {
 
  private:
   double nextWeakPointShot_ = 0;
-  std::set<CapsuleBehaviour*> seen_;
 };
 
 TEST_F(LevelFiveTest, TheFinalBossComesInIsFoughtThroughItsFourWavesAndItsDeathWinsTheLevel) {
