@@ -6,6 +6,8 @@
 #include "frontend/ImageTranslation.h"
 #include "frontend/LevelLoader.h"
 #include "frontend/LockMarker.h"
+#include "frontend/ExtraOptionsHud.h"
+#include "frontend/ExtraOptionsPanel.h"
 #include "frontend/MenuController.h"
 #include "frontend/MusicController.h"
 #include "frontend/PauseController.h"
@@ -29,6 +31,8 @@ void RegisterFrontendComponents() {
   TypeOf<ImageTranslation>();
   TypeOf<MenuController>();
   TypeOf<LockMarker>();
+  TypeOf<ExtraOptionsPanel>();
+  TypeOf<ExtraOptionsHud>();
 }
 
 }  // namespace velmora

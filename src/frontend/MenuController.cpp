@@ -34,6 +34,7 @@ void MenuController::Describe(TypeBuilder<MenuController>& t) {
   t.Field("levelsPanel", &MenuController::levelsPanel);
   t.Field("optionsPanel", &MenuController::optionsPanel);
   t.Field("aboutPanel", &MenuController::aboutPanel);
+  t.Field("extraOptionsPanel", &MenuController::extraOptionsPanel);
   t.Field("mainPanelAnim", &MenuController::mainPanelAnim);
   t.Field("sensibilitySlider", &MenuController::sensibilitySlider);
   t.Field("musicToggle", &MenuController::musicToggle);
@@ -49,6 +50,7 @@ void MenuController::Describe(TypeBuilder<MenuController>& t) {
   t.Operation("OpenLevelsPanel", &MenuController::OpenLevelsPanel);
   t.Operation("OpenOptionsPanel", &MenuController::OpenOptionsPanel);
   t.Operation("OpenAboutPanel", &MenuController::OpenAboutPanel);
+  t.Operation("OpenExtraOptionsPanel", &MenuController::OpenExtraOptionsPanel);
   t.Operation("SaveNewSensibility", &MenuController::SaveNewSensibility);
   t.Operation("SaveNewMusicValue", &MenuController::SaveNewMusicValue);
   t.Operation("SaveNewSfxValue", &MenuController::SaveNewSfxValue);
@@ -150,8 +152,9 @@ void MenuController::OpenMainPanel() { OpenPanel(mainPanel); }
 void MenuController::OpenLevelsPanel() { OpenPanel(levelsPanel); }
 void MenuController::OpenOptionsPanel() { OpenPanel(optionsPanel); }
 void MenuController::OpenAboutPanel() { OpenPanel(aboutPanel); }
+void MenuController::OpenExtraOptionsPanel() { OpenPanel(extraOptionsPanel); }
 
-// All four close first, so a panel opened again is enabled again and its labels translate.
+// All close first, so a panel opened again is enabled again and its labels translate.
 void MenuController::OpenPanel(const Ref<GameObject>& panel) {
   PlayOpenSound();
   CloseAllPanels();
@@ -159,7 +162,7 @@ void MenuController::OpenPanel(const Ref<GameObject>& panel) {
 }
 
 void MenuController::CloseAllPanels() {
-  for (const Ref<GameObject>* panel : {&mainPanel, &levelsPanel, &optionsPanel, &aboutPanel})
+  for (const Ref<GameObject>* panel : {&mainPanel, &levelsPanel, &optionsPanel, &aboutPanel, &extraOptionsPanel})
     if (*panel) (*panel)->SetActive(false);
 }
 

@@ -15,8 +15,8 @@ class SavedDataManager;
 class Slider;
 class Toggle;
 
-// The menu scene's front end: four panels (main, levels, options, about), one shown at a
-// time; the level buttons that saved progress has unlocked; the settings, shown from and
+// The menu scene's front end: four panels (main, levels, options, about) and the extra
+// options page reached from the options panel, one shown at a time; the level buttons that saved progress has unlocked; the settings, shown from and
 // saved through the SavedDataManager the moment they change; the games service's two
 // screens; and the banner advert, asked for on entering the menu. The menu keeps no setting
 // of its own but the difficulty it shows.
@@ -26,6 +26,7 @@ class MenuController : public Component {
 
   Ref<SavedDataManager> savedDataManager;  // the surviving settings; found on load
   Ref<GameObject> mainPanel, levelsPanel, optionsPanel, aboutPanel;
+  Ref<GameObject> extraOptionsPanel;       // the page of the extra options (ExtraOptionsPanel)
   Ref<Animator> mainPanelAnim;             // on the main panel; "open" swells it into place
   Ref<Slider> sensibilitySlider;           // look sensitivity
   // The toggles' target graphics are their "off" markers: shown exactly while a toggle is off.
@@ -47,6 +48,7 @@ class MenuController : public Component {
   void OpenLevelsPanel();
   void OpenOptionsPanel();
   void OpenAboutPanel();
+  void OpenExtraOptionsPanel();
   void SaveNewSensibility();
   // Saves the toggle, updates its marker and restarts the menu music (or stops it).
   void SaveNewMusicValue();

@@ -16,7 +16,9 @@ void VirtualInputController::Start() {
 
 void VirtualInputController::Update() {
   if (characterType != CHARACTER_TYPE::character_controller || !fps || !TouchField) return;
-  fps->m_MouseLook.LookAxis = TouchField->TouchDist;
+  Vector2 drag = TouchField->TouchDist;
+  if (invertLook) drag.y = -drag.y;
+  fps->m_MouseLook.LookAxis = drag;
 }
 
 }  // namespace velmora

@@ -20,6 +20,7 @@ class VirtualInputController : public Component {
   CHARACTER_TYPE characterType = CHARACTER_TYPE::character_controller;
   Ref<FixedTouchField> TouchField;  // the drag area
   Ref<FirstPersonController> fps;   // the character on this object, found on the first frame
+  bool invertLook = false;          // the player's option: a drag up looks down
 
   void Start() override;
   void Update() override;

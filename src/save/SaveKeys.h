@@ -14,6 +14,10 @@ class SaveKeys {
   static constexpr const char* Difficulty = "Difficulty";    // int32, SavedDataManager::DIFFICULTY
   static constexpr const char* Language = "Language";        // int32, SavedDataManager::LANGUAGE
   static constexpr const char* global_score = "global_score";  // int32, first wins summed
+  // The extra options, bool each; absent until the player first changes one, and false then.
+  static constexpr const char* InvertLook = "InvertLook";
+  static constexpr const char* ReducedShakeAndFlashes = "ReducedShakeAndFlashes";
+  static constexpr const char* LargeInterface = "LargeInterface";
 
   // bool: the level with build index k + 1 was won, so the menu's level button k is enabled.
   static std::string unlocked_level(int k) { return "unlocked_level" + std::to_string(k); }

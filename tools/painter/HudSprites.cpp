@@ -206,6 +206,17 @@ void DamageOverlay(Raster& r) {
   });
 }
 
+// The quieter hit: a thin red frame at the screen's edges only, for players who turn the
+// full-screen flash off. Stretched over the screen like the overlay.
+void DamageBorder(Raster& r) {
+  V2 size = r.size();
+  Mask all = r.Coverage(Box(size * 0.5f, size));
+  r.Fill(all, [size](V2 p) {
+    float edge = std::min(std::min(p.x, size.x - p.x), std::min(p.y, size.y - p.y) * 1.6f);
+    return Hex(0xd0101c, 0.95f * (1 - Smooth(2.0f, 9.0f, edge)));
+  });
+}
+
 // Turns counter-clockwise on screen (a positive turn about z), so the bright head sits at
 // the counter-clockwise end of the arc and the tail fades behind it.
 void Spinner(Raster& r) {
@@ -236,6 +247,7 @@ void AddHudSprites(SpriteBook& book) {
   book.Add({"UI/crosshair", 128, 128, 128, {}, CrosshairSprite});
   book.Add({"UI/target_marker", 128, 128, 128, {}, TargetMarker});
   book.Add({"UI/damage_overlay", 256, 144, 256, {}, DamageOverlay});
+  book.Add({"UI/damage_border", 256, 144, 256, {}, DamageBorder});
   book.Add({"UI/hit_marker", 128, 128, 128, {}, HitMarker});
   book.Add({"UI/icon_turn", 128, 128, 128, {}, TurnArrow});
   book.Add({"FX/muzzle_flash", 128, 128, 128, {}, MuzzleFlash});

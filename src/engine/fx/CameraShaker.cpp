@@ -39,7 +39,7 @@ std::shared_ptr<CameraShakeInstance> CameraShaker::ShakeOnce(float magnitude, fl
                                                              float fadeOutTime) {
   // Seeded from the game's random source, so runs with a seed shake alike.
   auto seed = static_cast<uint32_t>(gameObject->engine().random.Range(0, 1 << 30));
-  auto shake = std::make_shared<CameraShakeInstance>(magnitude, roughness, fadeInTime, fadeOutTime, seed);
+  auto shake = std::make_shared<CameraShakeInstance>(magnitude * magnitudeScale, roughness, fadeInTime, fadeOutTime, seed);
   shake->positionInfluence = positionInfluence;
   shake->rotationInfluence = rotationInfluence;
   shakes_.push_back(shake);

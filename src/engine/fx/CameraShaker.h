@@ -19,6 +19,7 @@ class CameraShaker : public Component {
 
   Vector3 positionInfluence{0.15f, 0.15f, 0.15f};  // units of move per unit of magnitude
   Vector3 rotationInfluence{1, 1, 1};              // degrees of turn per unit of magnitude
+  float magnitudeScale = 1;                        // every shake's magnitude is scaled by it (a player's option)
 
   // The enabled shaker of an active object, most recently enabled first; null when none.
   static CameraShaker* Instance();

@@ -1,0 +1,137 @@
+// The extra options: the menu's page saves each under its own key, and a level applies them on
+// its first frame; with none saved (or saved off) level 1 is exactly as it always was.
+#include <gtest/gtest.h>
+
+#include "engine/fx/CameraShaker.h"
+#include "engine/input/ScriptedInput.h"
+#include "engine/store/Store.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/Toggle.h"
+#include "frontend/ExtraOptionsHud.h"
+#include "player/FirstPersonController.h"
+#include "player/FixedTouchField.h"
+#include "player/VirtualInputController.h"
+#include "scene/GameSceneFixture.h"
+
+using namespace velmora;
+using namespace velmora::test;
+
+namespace {
+
+class ExtraOptionsTest : public GameSceneFixture {
+ protected:
+  void Boot(int level) {
+    ASSERT_TRUE(LoadScene(0));
+    Frame(30);
+    if (level == 0) return;
+    engine.LoadScene(level);
+    Frame(3);
+    ASSERT_EQ(engine.activeSceneIndex, level);
+  }
+  void Tap(const char* path) {
+    GameObject* go = engine.Find(path);
+    ASSERT_TRUE(go && go->activeInHierarchy()) << path;
+    ScriptedInput::Tap(0, go->GetComponent<RectTransform>()->GetScreenRect().center());
+    Frame(2);
+  }
+  // What each option changes in level 1, read as the player would meet it.
+  struct Level {
+    Vector2 crosshair, reference;
+    std::string flashSprite;
+    float shakeMagnitude;  // of a hit's shake
+    float lookY;           // the look's vertical input for a drag up
+  };
+  Level Measure() {
+    Level m;
+    m.crosshair = engine.Find("/HUD/Crosshair")->GetComponent<RectTransform>()->sizeDelta;
+    m.reference = engine.Find("/HUD")->GetComponent<Canvas>()->referenceResolution;
+    m.flashSprite = engine.Find("/HUD/DamageFlash")->GetComponent<Image>()->sprite.asset->resourcePath;
+    CameraShaker* shaker = CameraShaker::Instance();
+    EXPECT_NE(shaker, nullptr);
+    m.shakeMagnitude = shaker ? shaker->ShakeOnce(2, 4, 0.1f, 0.5f)->magnitude : -1;
+    auto* relay = engine.FindWithTag("Player")->GetComponent<VirtualInputController>();
+    relay->TouchField->TouchDist = {0, 10};
+    relay->Update();
+    m.lookY = relay->fps->m_MouseLook.LookAxis.y;
+    return m;
+  }
+};
+
+}  // namespace
+
+TEST_F(ExtraOptionsTest, EachOptionChangesItsPartOfTheLevelAndOffOrUnsetChangesNothing) {
+  const Level plain{{84, 84}, {1920, 1080}, "UI/damage_overlay", 2, 10};
+  struct Case {
+    const char* key;  // nullptr: nothing saved
+    bool on;
+    Level expected;
+  };
+  const Case cases[] = {
+      {nullptr, false, plain},
+      {"InvertLook", false, plain},
+      {"ReducedShakeAndFlashes", false, plain},
+      {"LargeInterface", false, plain},
+      {"InvertLook", true, {{84, 84}, {1920, 1080}, "UI/damage_overlay", 2, -10}},
+      {"ReducedShakeAndFlashes", true, {{84, 84}, {1920, 1080}, "UI/damage_border", 2 * 0.3f, 10}},
+      {"LargeInterface", true, {{126, 126}, {1600, 900}, "UI/damage_overlay", 2, 10}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.key ? c.key : "nothing saved") + (c.on ? " on" : " off"));
+    for (const char* key : {"InvertLook", "ReducedShakeAndFlashes", "LargeInterface"}) store.Delete(key);
+    if (c.key) store.SaveBool(c.key, c.on);
+    Boot(1);
+    Level m = Measure();
+    EXPECT_NEAR(m.crosshair.x, c.expected.crosshair.x, 0.01f);
+    EXPECT_NEAR(m.crosshair.y, c.expected.crosshair.y, 0.01f);
+    EXPECT_NEAR(m.reference.x, c.expected.reference.x, 0.05f);
+    EXPECT_NEAR(m.reference.y, c.expected.reference.y, 0.05f);
+    EXPECT_EQ(m.flashSprite, c.expected.flashSprite);
+    EXPECT_FLOAT_EQ(m.shakeMagnitude, c.expected.shakeMagnitude);
+    EXPECT_FLOAT_EQ(m.lookY, c.expected.lookY);
+    if (!c.key) {
+      for (const char* key : {"InvertLook", "ReducedShakeAndFlashes", "LargeInterface"})
+        EXPECT_FALSE(store.Exists(key)) << key << ": playing writes no key of these options";
+    }
+    for (GameObject* root : std::vector<GameObject*>(engine.roots())) engine.Destroy(root);
+    Frame(1);
+    SavedDataManager::dataManagerInstance = nullptr;
+  }
+}
+
+TEST_F(ExtraOptionsTest, ThePageIsReachedFromTheOptionsPanelAndSavesEachToggleUnderItsOwnKey) {
+  store.SaveBool("ReducedShakeAndFlashes", true);
+  Boot(0);
+  Tap("/MenuCanvas/MainPanel/OptionsButton");
+  Tap("/MenuCanvas/OptionsPanel/MoreOptionsButton");
+  ASSERT_TRUE(engine.Find("/MenuCanvas/ExtraOptionsPanel")->activeSelf());
+  EXPECT_FALSE(engine.Find("/MenuCanvas/OptionsPanel")->activeSelf());
+  auto toggle = [&](const char* name) {
+    return engine.Find(std::string("/MenuCanvas/ExtraOptionsPanel/") + name)->GetComponent<Toggle>();
+  };
+  EXPECT_FALSE(toggle("InvertLookToggle")->isOn);
+  EXPECT_TRUE(toggle("ReducedEffectsToggle")->isOn) << "the page shows what is saved";
+  EXPECT_FALSE(store.Exists("InvertLook")) << "showing the page saves nothing";
+
+  Tap("/MenuCanvas/ExtraOptionsPanel/InvertLookToggle");
+  EXPECT_TRUE(store.LoadBool("InvertLook"));
+  Tap("/MenuCanvas/ExtraOptionsPanel/ReducedEffectsToggle");
+  EXPECT_FALSE(store.LoadBool("ReducedShakeAndFlashes", true));
+  Tap("/MenuCanvas/ExtraOptionsPanel/LargeInterfaceToggle");
+  EXPECT_TRUE(store.LoadBool("LargeInterface"));
+  EXPECT_FALSE(engine.Find("/MenuCanvas/ExtraOptionsPanel/InvertLookToggle/Off")->GetComponent<Image>()->enabled());
+  EXPECT_TRUE(engine.Find("/MenuCanvas/ExtraOptionsPanel/ReducedEffectsToggle/Off")->GetComponent<Image>()->enabled());
+  for (const char* key : {"MusicOn", "SfxOn", "Sensibility", "Difficulty", "Language"})
+    EXPECT_TRUE(store.Exists(key)) << key;
+
+  // Spanish, and back: the page's labels speak the chosen language.
+  Tap("/MenuCanvas/ExtraOptionsPanel/BackButton");
+  ASSERT_TRUE(engine.Find("/MenuCanvas/OptionsPanel")->activeSelf());
+  Tap("/MenuCanvas/OptionsPanel/SpanishButton");
+  Tap("/MenuCanvas/OptionsPanel/MoreOptionsButton");
+  Frame(2);
+  EXPECT_EQ(engine.Find("/MenuCanvas/ExtraOptionsPanel/InvertLookLabel")->GetComponent<Text>()->text,
+            "INVERTIR LA VISTA VERTICAL");
+}
