@@ -3,6 +3,7 @@
 #include "enemies/EnemyBehaviour.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/fx/CameraShaker.h"
+#include "frontend/DangerCaptions.h"
 #include "engine/physics/Rigidbody.h"
 #include "save/SavedDataManager.h"
 
@@ -94,6 +95,7 @@ void CapsuleBehaviour::SpawnEnemy() {
 }
 
 void CapsuleBehaviour::PlayCrashSound() {
+  DangerCaptions::Raise(gameObject->engine(), DangerCaptions::WARNING::capsule_landing, transform().position());
   SavedDataManager* settings = SavedDataManager::dataManagerInstance;
   if (settings && settings->sfxOn && audioSource) audioSource->Play();
 }

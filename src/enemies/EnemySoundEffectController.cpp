@@ -1,6 +1,7 @@
 #include "enemies/EnemySoundEffectController.h"
 
 #include "engine/audio/AudioSource.h"
+#include "frontend/DangerCaptions.h"
 #include "save/SavedDataManager.h"
 
 namespace velmora {
@@ -27,13 +28,20 @@ void EnemySoundEffectController::Start() {
 }
 
 void EnemySoundEffectController::PlaySound(SOUND_CLIP soundClip) {
-  if (!audioEnabled) return;
+  if (!audioEnabled) {
+    // The caption still tells a player who hears nothing; at once, as there is no cry to wait for.
+    Caption(soundClip);
+    return;
+  }
   switch (soundClip) {
     case SOUND_CLIP::pose: StartRoutine(PoseSound()); break;
     case SOUND_CLIP::attack: PlayOnce(attackClip); break;
     case SOUND_CLIP::damage: PlayOnce(damageClip); break;
     case SOUND_CLIP::death: PlayOnce(deathClip); break;
-    case SOUND_CLIP::shoot: PlayOnce(shootClip); break;
+    case SOUND_CLIP::shoot:
+      PlayOnce(shootClip);
+      Caption(soundClip);
+      break;
     case SOUND_CLIP::bullet_jumping: PlayOnce(bulletJumpingClip); break;
   }
 }
@@ -42,6 +50,15 @@ Routine EnemySoundEffectController::PoseSound() {
   // A group woken together does not cry out in one voice.
   co_await WaitForSeconds{gameObject->engine().random.Range(kPoseDelayMin, kPoseDelayMax)};
   PlayOnce(poseClip);
+  Caption(SOUND_CLIP::pose);
+}
+
+void EnemySoundEffectController::Caption(SOUND_CLIP soundClip) {
+  using WARNING = DangerCaptions::WARNING;
+  if (soundClip == SOUND_CLIP::pose)
+    DangerCaptions::Raise(gameObject->engine(), WARNING::enemy_awake, transform().position());
+  else if (soundClip == SOUND_CLIP::shoot)
+    DangerCaptions::Raise(gameObject->engine(), WARNING::robot_firing, transform().position());
 }
 
 void EnemySoundEffectController::PlayOnce(const AudioClip* clip) {

@@ -37,6 +37,8 @@ class EnemySoundEffectController : public Component {
  private:
   Routine PoseSound();
   void PlayOnce(const AudioClip* clip);
+  // The waking cry and a robot's shot raise their captions (the player's option decides).
+  void Caption(SOUND_CLIP soundClip);
 };
 
 }  // namespace velmora

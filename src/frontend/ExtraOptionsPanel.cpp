@@ -17,9 +17,11 @@ void ExtraOptionsPanel::Describe(TypeBuilder<ExtraOptionsPanel>& t) {
   t.Field("invertLookToggle", &ExtraOptionsPanel::invertLookToggle);
   t.Field("reducedEffectsToggle", &ExtraOptionsPanel::reducedEffectsToggle);
   t.Field("largeInterfaceToggle", &ExtraOptionsPanel::largeInterfaceToggle);
+  t.Field("captionsToggle", &ExtraOptionsPanel::captionsToggle);
   t.Operation("SaveInvertLook", &ExtraOptionsPanel::SaveInvertLook);
   t.Operation("SaveReducedEffects", &ExtraOptionsPanel::SaveReducedEffects);
   t.Operation("SaveLargeInterface", &ExtraOptionsPanel::SaveLargeInterface);
+  t.Operation("SaveCaptions", &ExtraOptionsPanel::SaveCaptions);
 }
 
 // The saved values, written silently: showing them saves nothing.
@@ -27,7 +29,8 @@ void ExtraOptionsPanel::Start() {
   Store& store = GameStore(gameObject->engine());
   for (auto [toggle, key] : {std::pair{&invertLookToggle, SaveKeys::InvertLook},
                              std::pair{&reducedEffectsToggle, SaveKeys::ReducedShakeAndFlashes},
-                             std::pair{&largeInterfaceToggle, SaveKeys::LargeInterface}}) {
+                             std::pair{&largeInterfaceToggle, SaveKeys::LargeInterface},
+                             std::pair{&captionsToggle, SaveKeys::DangerCaptions}}) {
     if (Toggle* t = toggle->get()) {
       t->isOn = store.LoadBool(key, false);
       ShowOffMarker(t);
@@ -44,5 +47,6 @@ void ExtraOptionsPanel::Save(const Ref<Toggle>& toggle, const char* key) {
 void ExtraOptionsPanel::SaveInvertLook() { Save(invertLookToggle, SaveKeys::InvertLook); }
 void ExtraOptionsPanel::SaveReducedEffects() { Save(reducedEffectsToggle, SaveKeys::ReducedShakeAndFlashes); }
 void ExtraOptionsPanel::SaveLargeInterface() { Save(largeInterfaceToggle, SaveKeys::LargeInterface); }
+void ExtraOptionsPanel::SaveCaptions() { Save(captionsToggle, SaveKeys::DangerCaptions); }
 
 }  // namespace velmora

@@ -6,6 +6,7 @@
 #include "frontend/ImageTranslation.h"
 #include "frontend/LevelLoader.h"
 #include "frontend/LockMarker.h"
+#include "frontend/DangerCaptions.h"
 #include "frontend/ExtraOptionsHud.h"
 #include "frontend/ExtraOptionsPanel.h"
 #include "frontend/MenuController.h"
@@ -33,6 +34,7 @@ void RegisterFrontendComponents() {
   TypeOf<LockMarker>();
   TypeOf<ExtraOptionsPanel>();
   TypeOf<ExtraOptionsHud>();
+  TypeOf<DangerCaptions>();
 }
 
 }  // namespace velmora

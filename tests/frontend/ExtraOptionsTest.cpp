@@ -10,7 +10,9 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
+#include "frontend/DangerCaptions.h"
 #include "frontend/ExtraOptionsHud.h"
+#include "engine/render/Camera.h"
 #include "player/FirstPersonController.h"
 #include "player/FixedTouchField.h"
 #include "player/VirtualInputController.h"
@@ -121,6 +123,8 @@ TEST_F(ExtraOptionsTest, ThePageIsReachedFromTheOptionsPanelAndSavesEachToggleUn
   EXPECT_FALSE(store.LoadBool("ReducedShakeAndFlashes", true));
   Tap("/MenuCanvas/ExtraOptionsPanel/LargeInterfaceToggle");
   EXPECT_TRUE(store.LoadBool("LargeInterface"));
+  Tap("/MenuCanvas/ExtraOptionsPanel/CaptionsToggle");
+  EXPECT_TRUE(store.LoadBool("DangerCaptions"));
   EXPECT_FALSE(engine.Find("/MenuCanvas/ExtraOptionsPanel/InvertLookToggle/Off")->GetComponent<Image>()->enabled());
   EXPECT_TRUE(engine.Find("/MenuCanvas/ExtraOptionsPanel/ReducedEffectsToggle/Off")->GetComponent<Image>()->enabled());
   for (const char* key : {"MusicOn", "SfxOn", "Sensibility", "Difficulty", "Language"})
@@ -134,4 +138,54 @@ TEST_F(ExtraOptionsTest, ThePageIsReachedFromTheOptionsPanelAndSavesEachToggleUn
   Frame(2);
   EXPECT_EQ(engine.Find("/MenuCanvas/ExtraOptionsPanel/InvertLookLabel")->GetComponent<Text>()->text,
             "INVERTIR LA VISTA VERTICAL");
+}
+
+// Each warning sound's caption names it and its side as seen from the view, in the stored
+// language; with the option unset, an enemy waking in level 1 shows nothing.
+TEST_F(ExtraOptionsTest, CaptionsNameEachWarningAndItsSideOnlyWithTheOptionOn) {
+  Boot(1);
+  GameObject* caption = engine.Find("/HUD/Caption");
+  ASSERT_NE(caption, nullptr);
+  RunUntil([&] { return engine.FindWithTag("Enemy") && caption->activeSelf(); }, 15);
+  EXPECT_FALSE(caption->activeSelf()) << "off by default";
+  for (GameObject* root : std::vector<GameObject*>(engine.roots())) engine.Destroy(root);
+  Frame(1);
+  SavedDataManager::dataManagerInstance = nullptr;
+
+  store.SaveBool("DangerCaptions", true);
+  Boot(1);
+  caption = engine.Find("/HUD/Caption");
+  auto* label = engine.Find("/HUD/Caption/Text")->GetComponent<Text>();
+  // The first stop's zombies wake and cry out.
+  ASSERT_TRUE(RunUntil([&] { return caption->activeSelf(); }, 30)) << "a waking enemy raises its caption";
+  EXPECT_NE(label->text.find("ENEMY AWAKE"), std::string::npos) << label->text;
+
+  using W = DangerCaptions::WARNING;
+  Transform& eye = Camera::main()->transform();
+  struct Case {
+    W warning;
+    Vector3 offset;  // from the view, in its own axes: x right, z ahead
+    const char* english;
+    const char* spanish;
+  };
+  const Case cases[] = {
+      {W::enemy_awake, {-10, 0, 2}, "<< ENEMY AWAKE - LEFT", "<< ENEMIGO DESPIERTO - IZQUIERDA"},
+      {W::robot_firing, {10, 0, 1}, "ROBOT FIRING - RIGHT >>", "ROBOT DISPARANDO - DERECHA >>"},
+      {W::capsule_landing, {1, 0, 12}, "CAPSULE LANDING - AHEAD", "CÁPSULA ATERRIZANDO - DELANTE"},
+      {W::robot_firing, {-2, 0, -12}, "ROBOT FIRING - BEHIND", "ROBOT DISPARANDO - DETRÁS"},
+  };
+  for (int language : {0, 1}) {
+    store.SaveInt("Language", language);
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.english);
+      Vector3 flatForward = Vector3(eye.forward().x, 0, eye.forward().z).normalized();
+      Vector3 flatRight = Vector3(flatForward.z, 0, -flatForward.x);
+      Vector3 from = eye.position() + flatRight * c.offset.x + flatForward * c.offset.z + Vector3(0, 3, 0);
+      DangerCaptions::Raise(engine, c.warning, from);
+      EXPECT_TRUE(caption->activeSelf());
+      EXPECT_EQ(label->text, language == 0 ? c.english : c.spanish);
+    }
+  }
+  RunSeconds(DangerCaptions::kShowSeconds + 0.2f);
+  EXPECT_FALSE(caption->activeSelf()) << "a caption goes after a few seconds";
 }
