@@ -3,66 +3,37 @@
 // waves, up to the win six seconds after its death.
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <vector>
 
-#include "app/Game.h"
 #include "bosses/CapsuleBehaviour.h"
 #include "bosses/CriticalPoint.h"
 #include "bosses/FinalBossController.h"
-#include "enemies/EnemyBehaviour.h"
-#include "engine/anim/AnimationService.h"
-#include "engine/audio/AudioService.h"
-#include "engine/content/SceneLoader.h"
-#include "engine/core/Engine.h"
-#include "engine/nav/NavMeshService.h"
-#include "engine/physics/PhysicsService.h"
-#include "engine/render/RenderService.h"
-#include "engine/ui/EventSystemService.h"
 #include "level/EndgameGUIController.h"
 #include "level/GameController.h"
-#include "player/HealthController.h"
+#include "levelcontent/PerfectShotFixture.h"
 
 using namespace velmora;
+using namespace velmora::test;
 using MOVEMENT = GameController::MOVEMENT_STATE;
 using BOSS = FinalBossController::BOSS_STATE;
 
 namespace {
 
-class LevelFiveTest : public ::testing::Test {
+// Besides the perfect shots at what wakes, a weak point that shows takes a hit every half
+// second, and each capsule is noted on its first frame, before it has run a step.
+class LevelFiveTest : public PerfectShotFixture {
  protected:
   LevelFiveTest() {
-    RenderService::Install(engine);
-    EventSystemService::Install(engine);
-    PhysicsService::Install(engine);
-    NavMeshService::Install(engine);
-    AnimationService::Install(engine);
-    AudioService::Install(engine);
-    RegisterAllComponents();
-    SceneLoader::Install(engine);
+    beforeFrame = [this] {
+      if (engine.time.time >= nextWeakPointShot_)
+        if (std::vector<CriticalPoint*> points = engine.FindObjectsOfType<CriticalPoint>(); !points.empty()) {
+          points.front()->gameObject->SendMessage("StaggerDamage", 1);
+          nextWeakPointShot_ = engine.time.time + 0.5;
+        }
+      for (CapsuleBehaviour* c : engine.FindObjectsOfType<CapsuleBehaviour>())
+        if (!c->started()) kinds.push_back(c->enemyInCapsule);
+    };
   }
-  // A frame in which every awake enemy dies and every shown weak point takes a hit, as perfect
-  // shots would have it, and each new capsule is noted.
-  void Frame() {
-    for (EnemyBehaviour* e : engine.FindObjectsOfType<EnemyBehaviour>())
-      if (e->state != EnemyBehaviour::ENEMY_STATE::idle && e->health > 0) e->gameObject->SendMessage("ReceiveDamage", e->health);
-    if (engine.time.time >= nextWeakPointShot_)
-      if (std::vector<CriticalPoint*> points = engine.FindObjectsOfType<CriticalPoint>(); !points.empty()) {
-        points.front()->gameObject->SendMessage("StaggerDamage", 1);
-        nextWeakPointShot_ = engine.time.time + 0.5;
-      }
-    // A capsule made in the last frame has not had its first frame yet.
-    for (CapsuleBehaviour* c : engine.FindObjectsOfType<CapsuleBehaviour>())
-      if (!c->started()) kinds.push_back(c->enemyInCapsule);
-    if (auto* h = engine.FindObjectOfType<HealthController>()) h->isInvulnerable = true;
-    engine.Tick(1 / 30.f);
-  }
-  bool RunUntil(const std::function<bool()>& done, double seconds) {
-    const double end = engine.time.time + seconds;
-    while (!done() && engine.time.time < end) Frame();
-    return done();
-  }
-  Engine engine;
   std::vector<CapsuleBehaviour::ENEMY_IN_CAPSULE> kinds;  // of every capsule dropped, in order
 
  private:
