@@ -1,5 +1,8 @@
 #include "enemies/BulletBehaviour.h"
 
+#include "frontend/DamageDirectionMarker.h"
+#include "player/HealthController.h"
+
 #include "engine/content/FieldTraits.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
@@ -32,6 +35,8 @@ void BulletBehaviour::OnTriggerEnter(Collider& other) {
   Rigidbody* body = other.attachedRigidbody();
   GameObject* entering = body ? body->gameObject : other.gameObject;
   if (!entering->CompareTag("Player")) return;
+  if (auto* health = entering->GetComponent<HealthController>(); health && !health->isInvulnerable)
+    DamageDirectionMarker::Report(gameObject->engine(), transform().position());
   entering->SendMessage("ReceiveDamage", kContactDamage);
   StopParticle();
 }

@@ -1,5 +1,7 @@
 #include "enemies/EnemyBehaviour.h"
 
+#include "frontend/DamageDirectionMarker.h"
+
 #include <string>
 #include <vector>
 
@@ -129,6 +131,7 @@ void EnemyBehaviour::DealDamage() {
   auto* playerHealth = player ? player->GetComponent<HealthController>() : nullptr;
   if (!playerHealth || playerHealth->isInvulnerable) return;
   playerHealth->ReceiveDamage(1);
+  DamageDirectionMarker::Report(gameObject->engine(), transform().position());
   RemoveScore();
   ShowScore(false);
 }

@@ -18,10 +18,12 @@ void ExtraOptionsPanel::Describe(TypeBuilder<ExtraOptionsPanel>& t) {
   t.Field("reducedEffectsToggle", &ExtraOptionsPanel::reducedEffectsToggle);
   t.Field("largeInterfaceToggle", &ExtraOptionsPanel::largeInterfaceToggle);
   t.Field("captionsToggle", &ExtraOptionsPanel::captionsToggle);
+  t.Field("damageMarkerToggle", &ExtraOptionsPanel::damageMarkerToggle);
   t.Operation("SaveInvertLook", &ExtraOptionsPanel::SaveInvertLook);
   t.Operation("SaveReducedEffects", &ExtraOptionsPanel::SaveReducedEffects);
   t.Operation("SaveLargeInterface", &ExtraOptionsPanel::SaveLargeInterface);
   t.Operation("SaveCaptions", &ExtraOptionsPanel::SaveCaptions);
+  t.Operation("SaveDamageMarker", &ExtraOptionsPanel::SaveDamageMarker);
 }
 
 // The saved values, written silently: showing them saves nothing.
@@ -30,7 +32,8 @@ void ExtraOptionsPanel::Start() {
   for (auto [toggle, key] : {std::pair{&invertLookToggle, SaveKeys::InvertLook},
                              std::pair{&reducedEffectsToggle, SaveKeys::ReducedShakeAndFlashes},
                              std::pair{&largeInterfaceToggle, SaveKeys::LargeInterface},
-                             std::pair{&captionsToggle, SaveKeys::DangerCaptions}}) {
+                             std::pair{&captionsToggle, SaveKeys::DangerCaptions},
+                             std::pair{&damageMarkerToggle, SaveKeys::DamageDirectionMarker}}) {
     if (Toggle* t = toggle->get()) {
       t->isOn = store.LoadBool(key, false);
       ShowOffMarker(t);
@@ -48,5 +51,6 @@ void ExtraOptionsPanel::SaveInvertLook() { Save(invertLookToggle, SaveKeys::Inve
 void ExtraOptionsPanel::SaveReducedEffects() { Save(reducedEffectsToggle, SaveKeys::ReducedShakeAndFlashes); }
 void ExtraOptionsPanel::SaveLargeInterface() { Save(largeInterfaceToggle, SaveKeys::LargeInterface); }
 void ExtraOptionsPanel::SaveCaptions() { Save(captionsToggle, SaveKeys::DangerCaptions); }
+void ExtraOptionsPanel::SaveDamageMarker() { Save(damageMarkerToggle, SaveKeys::DamageDirectionMarker); }
 
 }  // namespace velmora

@@ -6,6 +6,7 @@
 #include "frontend/ImageTranslation.h"
 #include "frontend/LevelLoader.h"
 #include "frontend/LockMarker.h"
+#include "frontend/DamageDirectionMarker.h"
 #include "frontend/DangerCaptions.h"
 #include "frontend/ExtraOptionsHud.h"
 #include "frontend/ExtraOptionsPanel.h"
@@ -35,6 +36,7 @@ void RegisterFrontendComponents() {
   TypeOf<ExtraOptionsPanel>();
   TypeOf<ExtraOptionsHud>();
   TypeOf<DangerCaptions>();
+  TypeOf<DamageDirectionMarker>();
 }
 
 }  // namespace velmora

@@ -19,6 +19,7 @@ class SaveKeys {
   static constexpr const char* ReducedShakeAndFlashes = "ReducedShakeAndFlashes";
   static constexpr const char* LargeInterface = "LargeInterface";
   static constexpr const char* DangerCaptions = "DangerCaptions";
+  static constexpr const char* DamageDirectionMarker = "DamageDirectionMarker";
 
   // bool: the level with build index k + 1 was won, so the menu's level button k is enabled.
   static std::string unlocked_level(int k) { return "unlocked_level" + std::to_string(k); }

@@ -2,6 +2,8 @@
 // its first frame; with none saved (or saved off) level 1 is exactly as it always was.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "engine/fx/CameraShaker.h"
 #include "engine/input/ScriptedInput.h"
 #include "engine/store/Store.h"
@@ -10,6 +12,8 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
+#include "enemies/EnemyBehaviour.h"
+#include "frontend/DamageDirectionMarker.h"
 #include "frontend/DangerCaptions.h"
 #include "frontend/ExtraOptionsHud.h"
 #include "engine/render/Camera.h"
@@ -125,6 +129,8 @@ TEST_F(ExtraOptionsTest, ThePageIsReachedFromTheOptionsPanelAndSavesEachToggleUn
   EXPECT_TRUE(store.LoadBool("LargeInterface"));
   Tap("/MenuCanvas/ExtraOptionsPanel/CaptionsToggle");
   EXPECT_TRUE(store.LoadBool("DangerCaptions"));
+  Tap("/MenuCanvas/ExtraOptionsPanel/DamageMarkerToggle");
+  EXPECT_TRUE(store.LoadBool("DamageDirectionMarker"));
   EXPECT_FALSE(engine.Find("/MenuCanvas/ExtraOptionsPanel/InvertLookToggle/Off")->GetComponent<Image>()->enabled());
   EXPECT_TRUE(engine.Find("/MenuCanvas/ExtraOptionsPanel/ReducedEffectsToggle/Off")->GetComponent<Image>()->enabled());
   for (const char* key : {"MusicOn", "SfxOn", "Sensibility", "Difficulty", "Language"})
@@ -188,4 +194,42 @@ TEST_F(ExtraOptionsTest, CaptionsNameEachWarningAndItsSideOnlyWithTheOptionOn) {
   }
   RunSeconds(DangerCaptions::kShowSeconds + 0.2f);
   EXPECT_FALSE(caption->activeSelf()) << "a caption goes after a few seconds";
+}
+
+// A zombie's strike turns the marker toward the zombie; sources on each side turn it that way;
+// with the option unset a strike shows nothing.
+TEST_F(ExtraOptionsTest, TheDamageMarkerPointsWhereTheHitCameFromOnlyWithTheOptionOn) {
+  for (bool on : {false, true}) {
+    SCOPED_TRACE(on);
+    if (on) store.SaveBool("DamageDirectionMarker", true);
+    Boot(1);
+    GameObject* marker = engine.Find("/HUD/DamageMarker");
+    ASSERT_NE(marker, nullptr);
+    Transform& eye = Camera::main()->transform();
+    Vector3 flatForward = Vector3(eye.forward().x, 0, eye.forward().z).normalized();
+    Vector3 flatRight = Vector3(flatForward.z, 0, -flatForward.x);
+    // A zombie at the player's right strikes.
+    GameObject* zombie = engine.FindWithTag("Enemy");
+    ASSERT_NE(zombie, nullptr);
+    zombie->transform.SetPosition(eye.position() + flatRight * 2);
+    zombie->GetComponent<EnemyBehaviour>()->DealDamage();
+    EXPECT_EQ(marker->activeSelf(), on);
+    if (on) {
+      EXPECT_NEAR(std::remainder(marker->transform.localEulerAngles().z, 360.0f), -90, 2);
+      struct Case {
+        Vector3 offset;  // x right, z ahead
+        float turn;
+      };
+      for (Case c : {Case{{-5, 0, 0}, 90}, Case{{0, 0, 5}, 0}, Case{{3, 0, 3}, -45}, Case{{0, 0, -5}, 180}}) {
+        DamageDirectionMarker::Report(engine, eye.position() + flatRight * c.offset.x + flatForward * c.offset.z);
+        float turned = std::remainder(marker->transform.localEulerAngles().z - c.turn, 360.0f);
+        EXPECT_NEAR(turned, 0, 2) << c.turn;
+      }
+      RunSeconds(DamageDirectionMarker::kShowSeconds + 0.2f);
+      EXPECT_FALSE(marker->activeSelf()) << "the marker fades and goes";
+    }
+    for (GameObject* root : std::vector<GameObject*>(engine.roots())) engine.Destroy(root);
+    Frame(1);
+    SavedDataManager::dataManagerInstance = nullptr;
+  }
 }

@@ -217,6 +217,13 @@ void DamageBorder(Raster& r) {
   });
 }
 
+// Where a hit came from: a red wedge pointing up (outward when the marker is turned).
+void DamageMarker(Raster& r) {
+  Shape wedge = Grow(Polygon({{128, 10}, {230, 120}, {128, 88}, {26, 120}}), 3);
+  r.Fill(Grow(wedge, 5), Solid(Hex(0x000000, 0.55f)));
+  r.Fill(wedge, Vertical(10, Hex(0xff6a5a), 120, Hex(0xb3121b)));
+}
+
 // Turns counter-clockwise on screen (a positive turn about z), so the bright head sits at
 // the counter-clockwise end of the arc and the tail fades behind it.
 void Spinner(Raster& r) {
@@ -248,6 +255,7 @@ void AddHudSprites(SpriteBook& book) {
   book.Add({"UI/target_marker", 128, 128, 128, {}, TargetMarker});
   book.Add({"UI/damage_overlay", 256, 144, 256, {}, DamageOverlay});
   book.Add({"UI/damage_border", 256, 144, 256, {}, DamageBorder});
+  book.Add({"UI/damage_marker", 256, 150, 256, {}, DamageMarker});
   book.Add({"UI/hit_marker", 128, 128, 128, {}, HitMarker});
   book.Add({"UI/icon_turn", 128, 128, 128, {}, TurnArrow});
   book.Add({"FX/muzzle_flash", 128, 128, 128, {}, MuzzleFlash});
