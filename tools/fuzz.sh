@@ -36,9 +36,12 @@ run_target() {
   nice -n 19 "$build/fuzz/fuzz_$t" "${mode[@]}" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
     -print_final_stats=1 -artifact_prefix="$findings/" "$corpus" "$build/seeds/$t" >"$log" 2>&1 || rc=$?
   # The last status line carries the coverage (cov: edges, ft: features) and the run count.
-  # (Fork mode prints no final stats; its last status line counts every worker's runs.)
+  # Fork mode prints no final stats; its last status line counts every worker's runs.
   local status runs
-  status=$(grep -aE '^#[0-9]+' "$log" | tail -1 || true)
+  # (In fork mode the workers' own lines are in the log too; the parent's read "#N: cov:".)
+  local pattern='^#[0-9]+'
+  ((workers > 1)) && pattern='^#[0-9]+: cov'
+  status=$(grep -aE "$pattern" "$log" | tail -1 || true)
   runs=$(grep -aE 'stat::number_of_executed_units' "$log" | awk '{s += $2} END {print s + 0}' || true)
   [[ ${runs:-0} -gt 0 ]] || runs=$(sed -E 's/^#([0-9]+).*/\1/' <<<"$status")
   local found

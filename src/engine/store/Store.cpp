@@ -196,17 +196,20 @@ Store::Opened Store::OpenFile(std::string& reason, bool readOnly) {
   if (rc != SQLITE_OK) return fail(rc, "opening");
 
   sqlite3_stmt* check = nullptr;
-  rc = sqlite3_prepare_v2(db_, "PRAGMA quick_check", -1, &check, nullptr);
-  if (rc != SQLITE_OK) return fail(rc, "quick_check");
+  // The full check, not quick_check: a file whose rows are out of key order passes the quick
+  // one, and there a save finds no row to replace, adds another and reads back the old one.
+  // A save file is a few kilobytes, so the difference in time is nothing.
+  rc = sqlite3_prepare_v2(db_, "PRAGMA integrity_check", -1, &check, nullptr);
+  if (rc != SQLITE_OK) return fail(rc, "integrity_check");
   std::string firstProblem;  // a sound file gives the one row "ok"
   while ((rc = sqlite3_step(check)) == SQLITE_ROW)
     if (std::string line = ColumnText(check, 0); firstProblem.empty() && line != "ok") firstProblem = line;
   sqlite3_finalize(check);
   for (char& c : firstProblem)
     if (c == '\n') c = ' ';  // the warning is one log line
-  if (rc != SQLITE_DONE) return fail(rc, "quick_check");
+  if (rc != SQLITE_DONE) return fail(rc, "integrity_check");
   if (!firstProblem.empty()) {
-    reason = "quick_check: " + firstProblem;
+    reason = "integrity_check: " + firstProblem;
     Close();
     return Opened::damaged;
   }
@@ -517,7 +520,22 @@ void Store::Delete(const std::string& key) {
 }
 
 void Store::Warn(const std::string& text) {
-  if (warn_) warn_(text);
+  if (!warn_) return;
+  // One printable line whatever a damaged or foreign file holds in its keys and names (a
+  // NUL would cut the line, a line break split it).
+  static const char* hex = "0123456789abcdef";
+  std::string line;
+  for (char c : text) {
+    auto u = static_cast<unsigned char>(c);
+    if (u < 0x20 || u == 0x7f) {
+      line += "\\x";
+      line += hex[u >> 4];
+      line += hex[u & 15];
+    } else {
+      line += c;
+    }
+  }
+  warn_(line);
 }
 
 }  // namespace velmora

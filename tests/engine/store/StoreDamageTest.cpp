@@ -132,16 +132,17 @@ TEST_F(StoreTest, AnUnreadableValueTakesNoOtherKeyWithIt) {
   ASSERT_EQ(sqlite3_exec(raw,
                          "INSERT INTO entries VALUES ('bad_int', 'int', 'seven'), ('wide_int', 'int', 4294967296),"
                          "('bad_bool', 'bool', 7), ('bad_float', 'float', x'00'), ('bad_string', 'string', 5),"
-                         "('bad_type', 'colour', 1), ('zz_after', 'bool', 1)",
+                         "('bad_type', 'colour', 1), (char(0) || 'nul' || char(10), 'x', 1), ('zz_after', 'bool', 1)",
                          nullptr, nullptr, nullptr),
             SQLITE_OK);
   sqlite3_close(raw);
 
   auto s = Open();
   EXPECT_TRUE(warnings.empty()) << "nothing is wrong with the file itself";
-  const char* bad[] = {"bad_int", "wide_int", "bad_bool", "bad_float", "bad_string", "bad_type"};
+  const std::string bad[] = {"bad_int", "wide_int", "bad_bool", "bad_float", "bad_string", "bad_type",
+                             std::string("\0nul\n", 5)};
   for (int pass = 0; pass < 2; ++pass)
-    for (const char* key : bad) {
+    for (const std::string& key : bad) {
       SCOPED_TRACE(key);
       EXPECT_FALSE(s->Exists(key));
       EXPECT_EQ(s->TypeOf(key), std::nullopt);
@@ -151,6 +152,7 @@ TEST_F(StoreTest, AnUnreadableValueTakesNoOtherKeyWithIt) {
   EXPECT_EQ(s->PrintText(), "global_score\tint\t7\nzz_after\tbool\ttrue\n");
   ASSERT_EQ(warnings.size(), std::size(bad)) << "one warning per bad key, not per load";
   EXPECT_TRUE(Contains(warnings[0], "\"bad_int\"")) << warnings[0];
+  EXPECT_TRUE(Contains(warnings.back(), "\"\\x00nul\\x0a\"")) << "a key is shown on one printable line: " << warnings.back();
 
   s->SaveBool("bad_bool", true);  // saving again repairs the key
   EXPECT_EQ(s->LoadBool("bad_bool"), true);
@@ -258,4 +260,30 @@ TEST_F(StoreTest, AReadOnlyStoreNeverChangesAnything) {
   EXPECT_TRUE(Contains(warnings[0], "left as it is")) << warnings[0];
   EXPECT_TRUE(DamagedFiles().empty());
   EXPECT_EQ(ReadFile(DbPath()), junk);
+}
+
+TEST_F(StoreTest, RowsOutOfKeyOrderAreDamageNotSavesThatVanish) {
+  // Sorted as another collation, then declared as ours: only the full check notices, and in
+  // such a file a save of "Zebra" finds no row to replace and is never read back.
+  sqlite3* raw = nullptr;
+  ASSERT_EQ(sqlite3_open(DbPath().c_str(), &raw), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(raw,
+                         "CREATE TABLE entries(key TEXT PRIMARY KEY NOT NULL COLLATE NOCASE, type TEXT NOT NULL, value)"
+                         " WITHOUT ROWID;"
+                         "INSERT INTO entries VALUES ('apple','int',1), ('Banana','int',2), ('cherry','int',3),"
+                         " ('Date','int',4), ('Zebra','int',6);"
+                         "PRAGMA writable_schema=ON;"
+                         "UPDATE sqlite_schema SET sql = 'CREATE TABLE entries(key TEXT PRIMARY KEY NOT NULL,"
+                         " type TEXT NOT NULL, value) WITHOUT ROWID' WHERE name = 'entries'",
+                         nullptr, nullptr, nullptr),
+            SQLITE_OK);
+  sqlite3_close(raw);
+  auto s = Open();
+  ASSERT_EQ(warnings.size(), 1u);
+  EXPECT_TRUE(Contains(warnings[0], "damaged")) << warnings[0];
+  EXPECT_EQ(DamagedFiles().size(), 1u);
+  for (const char* key : {"apple", "Banana", "Zebra"}) {
+    s->SaveInt(key, 70);
+    EXPECT_EQ(s->LoadInt(key, -1), 70) << key;
+  }
 }
