@@ -25,7 +25,7 @@ class MeshRenderer;
 class StaticBatcher {
  public:
   static constexpr int STEADY_FRAMES = 3;
-  static constexpr float CELL_SIZE = 16;
+  static constexpr float CELL_SIZE = 8;
   static constexpr int VERTEX_FLOATS = 12;  // position 3, normal 3, uv 2, colour 4
 
   struct Batch {
