@@ -5,6 +5,7 @@
 #include "engine/render/Camera.h"
 #include "engine/store/Store.h"
 #include "engine/ui/Text.h"
+#include "frontend/DamageDirectionMarker.h"
 #include "save/SaveKeys.h"
 #include "save/SavedDataManager.h"
 
@@ -31,8 +32,7 @@ void DangerCaptions::Raise(Engine& e, WARNING warning, Vector3 from) {
 }
 
 DangerCaptions::SIDE DangerCaptions::SideOf(Vector3 eye, Vector3 forward, Vector3 from) {
-  float fx = forward.x, fz = forward.z, dx = from.x - eye.x, dz = from.z - eye.z;
-  float angle = std::atan2(fx * dz - fz * dx, fx * dx + fz * dz) * 180.0f / 3.14159265f;  // + to the left
+  float angle = DamageDirectionMarker::TurnFor(eye, forward, from);  // + to the left
   if (std::fabs(angle) <= 35) return SIDE::ahead;
   if (std::fabs(angle) >= 135) return SIDE::behind;
   return angle > 0 ? SIDE::left : SIDE::right;
