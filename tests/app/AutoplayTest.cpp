@@ -98,14 +98,7 @@ TEST_F(AutoplayTest, WinsLevelTwoOnEveryDifficultyForFiveSeedsWithItsAchievement
 }
 
 TEST_F(AutoplayTest, LevelItCannotWinEndsLostAfterTheOneRevive) {
-  // The shipped content with level 1 swapped for a stop of zombies that cannot be killed.
-  fs::path assets = dir / "assets";
-  fs::create_directories(assets / "scenes");
-  for (const auto& entry : fs::directory_iterator(fs::path(VELMORA_SOURCE_DIR) / "assets"))
-    if (entry.path().filename() != "scenes") fs::create_directory_symlink(entry.path(), assets / entry.path().filename());
-  fs::create_symlink(fs::path(VELMORA_SOURCE_DIR) / "assets/scenes/00_menu.json", assets / "scenes/00_menu.json");
-  fs::create_symlink(fs::path(VELMORA_SOURCE_DIR) / "tests/fixtures/autoplay/01_undying.json",
-                     assets / "scenes/01_undying.json");
+  fs::path assets = velmora::test::UndyingAssets(dir);
 
   ProgramResult r = RunVelmora("--headless --level 1 --autoplay --seed 1 --stats --frames 3600 --save-dir " + dir.string(),
                         "VELMORA_ASSETS_DIR=" + assets.string());

@@ -185,4 +185,31 @@ TEST_F(CampaignTest, ASecondCampaignOnTheSameSaveChangesNeitherTheGlobalScoreNor
   }
 }
 
+TEST_F(CampaignTest, ALevelLostAgainAfterItsRetryEndsTheCampaignLost) {
+  fs::path assets = velmora::test::UndyingAssets(dir);
+  fs::path save = dir / "save";
+  fs::create_directories(save);
+
+  ProgramResult r = RunVelmora("--headless --autoplay --campaign --seed 1 --stats --frames 12000 --save-dir " + save.string(),
+                               "VELMORA_ASSETS_DIR=" + assets.string());
+  ASSERT_EQ(r.code, 3) << r.out;
+  // The first loss bought a revive with the advert, the next one the retry; lost again, the
+  // campaign is over (the retry gets a revive only if an advert has loaded by then).
+  EXPECT_NE(r.out.find("level 1\tlost\t"), std::string::npos) << r.out;
+  auto rows = CampaignRows(r.out);
+  ASSERT_EQ(rows.size(), 1u) << "no level after the lost one";
+  EXPECT_NE(r.out.find("total\tlost\t"), std::string::npos);
+  std::istringstream lines(r.out);
+  for (std::string line; std::getline(lines, line);) {
+    int level = 0, score = 0, enemies = 0, health = 0, revives = 0, retries = 0;
+    if (std::sscanf(line.c_str(), "level %d\tlost\t%d\t%d\t%d\t%d\t%d", &level, &score, &enemies, &health, &revives,
+                    &retries) == 6) {
+      EXPECT_GE(revives, 1) << line;
+      EXPECT_EQ(retries, 1) << line;
+      EXPECT_EQ(health, 0) << line;
+    }
+  }
+  EXPECT_EQ(SavedValues(save)["unlocked_level0"], "false");
+}
+
 }  // namespace

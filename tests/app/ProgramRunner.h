@@ -50,4 +50,18 @@ class ScratchFolderTest : public ::testing::Test {
   std::filesystem::path dir;
 };
 
+// The shipped content with level 1 swapped for a stop of zombies that cannot be killed, built
+// under `dir`; give the returned folder to the program as VELMORA_ASSETS_DIR.
+inline std::filesystem::path UndyingAssets(const std::filesystem::path& dir) {
+  namespace fs = std::filesystem;
+  fs::path assets = dir / "assets";
+  fs::create_directories(assets / "scenes");
+  for (const auto& entry : fs::directory_iterator(fs::path(VELMORA_SOURCE_DIR) / "assets"))
+    if (entry.path().filename() != "scenes") fs::create_directory_symlink(entry.path(), assets / entry.path().filename());
+  fs::create_symlink(fs::path(VELMORA_SOURCE_DIR) / "assets/scenes/00_menu.json", assets / "scenes/00_menu.json");
+  fs::create_symlink(fs::path(VELMORA_SOURCE_DIR) / "tests/fixtures/autoplay/01_undying.json",
+                     assets / "scenes/01_undying.json");
+  return assets;
+}
+
 }  // namespace velmora::test
