@@ -137,3 +137,37 @@ TEST_F(SdlInputSourceTest, ControllerButtonsAndAxesBecomePadEventsWithTheSticksY
   ASSERT_EQ(out.size(), 1u) << "with no pad left, what it held is let go";
   EXPECT_EQ(out[0].kind, K::PadRemoved);
 }
+
+// A controller plugged in through SDL's virtual joystick: the source opens it as SDL reports it,
+// its button and stick arrive as pad events, and unplugging it lets go of everything.
+TEST_F(SdlInputSourceTest, AVirtualControllerIsOpenedReadAndLetGoWhenUnplugged) {
+  if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) GTEST_SKIP() << SDL_GetError();
+  int index = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX,
+                                        SDL_CONTROLLER_BUTTON_MAX, 0);
+  ASSERT_GE(index, 0) << SDL_GetError();
+  std::vector<InputEvent> out;
+  auto pump = [&] {
+    SDL_GameControllerUpdate();
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) source.Translate(e, out);
+  };
+  pump();  // the device arrives and is opened
+  SDL_Joystick* stick = SDL_JoystickFromInstanceID(SDL_JoystickGetDeviceInstanceID(index));
+  ASSERT_NE(stick, nullptr) << "the source opened the controller";
+  out.clear();
+  SDL_JoystickSetVirtualButton(stick, SDL_CONTROLLER_BUTTON_X, 1);
+  SDL_JoystickSetVirtualAxis(stick, SDL_CONTROLLER_AXIS_RIGHTX, 32767);
+  pump();
+  auto has = [&](K kind, int id) {
+    for (const InputEvent& e : out)
+      if (e.kind == kind && e.id == id) return true;
+    return false;
+  };
+  EXPECT_TRUE(has(K::PadButtonDown, static_cast<int>(InputEvent::PAD_BUTTON::x)));
+  EXPECT_TRUE(has(K::PadAxis, static_cast<int>(InputEvent::PAD_AXIS::right_x)));
+  out.clear();
+  SDL_JoystickDetachVirtual(index);
+  pump();
+  EXPECT_TRUE(has(K::PadRemoved, 0));
+  SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+}
