@@ -26,7 +26,8 @@ void CampaignReport::Observe(Engine& e, const AutoplayBot& bot, double frameMs) 
   lastGameTime_ = e.time.time;
   lastWall_ = wall;
   // The menu (build index 0) belongs to no level.
-  if (e.activeSceneIndex < 1 || !e.FindObjectOfType<ScoreController>()) return;
+  const ScoreController* score = e.activeSceneIndex >= 1 ? e.FindObjectOfType<ScoreController>() : nullptr;
+  if (!score) return;
   Row& row = *RowFor(e.activeSceneIndex, bot);
   if (row.ended) return;
   row.gameSeconds += gameStep;
@@ -38,12 +39,13 @@ void CampaignReport::Observe(Engine& e, const AutoplayBot& bot, double frameMs) 
   // looks afresh before the next frame.
   const bool freshScene = e.sceneLoads != sceneLoadsSeen_;
   sceneLoadsSeen_ = e.sceneLoads;
-  if (freshScene || bot.levelEnd() == AutoplayBot::LEVEL_END::none) return;
-  // The attempt's figures as its end panel shows them; a win closes the row.
-  const ScoreController* score = e.FindObjectOfType<ScoreController>();
+  if (freshScene) return;
+  // The attempt's figures as they stand (a run that runs out of frames shows them as they
+  // were); a win closes the row with its end panel's.
   row.score = score->actualScore;
   row.enemiesDefeated = score->enemiesDefeated;
   if (const auto* health = e.FindObjectOfType<HealthController>()) row.healthLeft = health->totalHealth;
+  if (bot.levelEnd() == AutoplayBot::LEVEL_END::none) return;
   const bool won = bot.levelEnd() == AutoplayBot::LEVEL_END::won;
   row.outcome = won ? "won" : "lost";
   row.ended = won;
