@@ -18,7 +18,9 @@ targets=("$@")
 parallel=${PARALLEL:-1}
 
 tools/setup.sh fuzz
-nice -n 19 cmake --build --preset fuzz -j "${FUZZ_BUILD_JOBS:-$(nproc)}" >/dev/null
+jobs=$(nproc)
+((jobs > 8)) && jobs=8  # a shared machine
+nice -n 19 cmake --build --preset fuzz -j "${FUZZ_BUILD_JOBS:-$jobs}" >/dev/null
 build=build/fuzz
 "$build/fuzz/velmora_fuzz_seeds" "$build/seeds"
 
