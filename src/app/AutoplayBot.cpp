@@ -156,6 +156,7 @@ void AutoplayBot::FindLevel() {
     ReleaseDrag();
     levelEnd_ = LEVEL_END::none;
     reviveWatched_ = false;
+    retryPending_ = false;
     endPanelSince_ = -1;
     noticed_.clear();
     lastHits_.clear();
@@ -402,7 +403,9 @@ bool AutoplayBot::HandleEndPanels() {
   if (endPanelSince_ < 0) endPanelSince_ = now;
   if (now - endPanelSince_ < kRetryOnlySettle) return true;
   levelEnd_ = LEVEL_END::lost;
-  // A campaign gives each level one retry; lost again, the campaign is lost.
+  // A campaign gives each level one retry; lost again, the campaign is lost. The panel stays
+  // up for a few frames after the retry press, until the level loads again.
+  if (retryPending_) return true;
   if (campaign_ == CAMPAIGN::playing && campaignRetries_ >= 1) {
     campaign_ = CAMPAIGN::lost;
     return true;
@@ -412,6 +415,7 @@ bool AutoplayBot::HandleEndPanels() {
     if (press(retry ? retry : ButtonFor(engine_, "RetryLevel", panels->losePanel))) {
       ++retriesTapped;
       ++campaignRetries_;
+      retryPending_ = true;
     }
   }
   return true;

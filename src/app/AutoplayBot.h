@@ -141,6 +141,7 @@ class AutoplayBot {
   bool difficultyChosen_ = false;
   int campaignLevel_ = 1;             // the level to play next
   int campaignRetries_ = 0;           // retries of the level being played
+  bool retryPending_ = false;         // retry pressed, its scene not yet loaded
   size_t campaignEndStep_ = 0;        // screens looked at in the menu after the last level
   bool lockedCardReported_ = false;
   std::vector<Ref<GameObject>> noticed_;  // enemies seen awake in this level

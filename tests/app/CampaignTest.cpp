@@ -193,8 +193,8 @@ TEST_F(CampaignTest, ALevelLostAgainAfterItsRetryEndsTheCampaignLost) {
   ProgramResult r = RunVelmora("--headless --autoplay --campaign --seed 1 --stats --frames 12000 --save-dir " + save.string(),
                                "VELMORA_ASSETS_DIR=" + assets.string());
   ASSERT_EQ(r.code, 3) << r.out;
-  // The first loss bought a revive with the advert, the next one the retry; lost again, the
-  // campaign is over (the retry gets a revive only if an advert has loaded by then).
+  // Each attempt's first loss bought a revive with the advert; the first attempt's second loss
+  // the retry; the retried attempt's second loss ended the campaign.
   EXPECT_NE(r.out.find("level 1\tlost\t"), std::string::npos) << r.out;
   auto rows = CampaignRows(r.out);
   ASSERT_EQ(rows.size(), 1u) << "no level after the lost one";
@@ -204,11 +204,16 @@ TEST_F(CampaignTest, ALevelLostAgainAfterItsRetryEndsTheCampaignLost) {
     int level = 0, score = 0, enemies = 0, health = 0, revives = 0, retries = 0;
     if (std::sscanf(line.c_str(), "level %d\tlost\t%d\t%d\t%d\t%d\t%d", &level, &score, &enemies, &health, &revives,
                     &retries) == 6) {
-      EXPECT_GE(revives, 1) << line;
+      EXPECT_EQ(revives, 2) << line;
       EXPECT_EQ(retries, 1) << line;
       EXPECT_EQ(health, 0) << line;
     }
   }
+  size_t revived = 0;
+  for (size_t at = r.out.find("Becoming invulnerable..."); at != std::string::npos;
+       at = r.out.find("Becoming invulnerable...", at + 1))
+    ++revived;
+  EXPECT_EQ(revived, 2u) << "the retried attempt was played, with its own revive";
   EXPECT_EQ(SavedValues(save)["unlocked_level0"], "false");
 }
 
