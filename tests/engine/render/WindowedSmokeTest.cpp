@@ -70,7 +70,10 @@ class WindowedSmoke : public ::testing::Test {
   ImageRgba Frame() {
     engine.Tick(1 / 30.0f);
     ImageRgba image;
-    std::string path = std::string(VELMORA_BINARY_DIR) + "/render-smoke-frame.png", error;
+    // One file per test: ctest runs the cases side by side, and a shared file is read half-written.
+    std::string path = std::string(VELMORA_BINARY_DIR) + "/render-smoke-frame-" +
+                       ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".png",
+                error;
     EXPECT_TRUE(service->SaveScreenshot(path));
     EXPECT_TRUE(LoadPng(path, image, error)) << error;
     return image;
