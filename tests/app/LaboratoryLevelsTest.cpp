@@ -60,8 +60,8 @@ class LaboratoryLevelsTest : public ScratchFolderTest {
 TEST_F(LaboratoryLevelsTest, TheBotWinsLevelFourThroughTheElevatorHorde) {
   PlayAll(4, 9000, [](const Case&, const ProgramResult& r) {
     EXPECT_EQ(Count(r.out, "Finished level 4!"), 1u);
-    // The three stops' eleven and the horde's nine.
-    EXPECT_NE(r.out.find("enemies defeated\t20\n"), std::string::npos) << r.out;
+    // The three stops' thirteen and the horde's nine.
+    EXPECT_NE(r.out.find("enemies defeated\t22\n"), std::string::npos) << r.out;
   });
 }
 
