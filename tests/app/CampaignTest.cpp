@@ -2,7 +2,6 @@
 // is, won in order on every difficulty, and what the save and the games service keep of it.
 #include <gtest/gtest.h>
 
-#include <future>
 #include <map>
 #include <set>
 #include <sstream>
@@ -13,6 +12,8 @@
 #include "engine/content/SceneLoader.h"
 
 namespace fs = std::filesystem;
+using velmora::test::BotCase;
+using velmora::test::PlayEveryDifficultyAndSeed;
 using velmora::test::ProgramResult;
 using velmora::test::RunVelmora;
 using velmora::test::ScratchFolderTest;
@@ -117,39 +118,22 @@ class CampaignTest : public ScratchFolderTest {
 TEST_F(CampaignTest, TheBotWinsTheCampaignOnEveryDifficultyAndTheSavesAddUp) {
   const int levels = BuiltLevels();
   ASSERT_GE(levels, 1);
-  struct Case {
-    std::string difficulty;
-    int seed;
-  };
-  std::vector<Case> cases;
-  for (const char* difficulty : {"easy", "medium", "hard"})
-    for (int seed = 1; seed <= 5; ++seed) cases.push_back({difficulty, seed});
-  auto play = [&](const Case& c) {
+  auto play = [&](const BotCase& c) {
     fs::path save = dir / (c.difficulty + std::to_string(c.seed));
     fs::create_directories(save);
     return Campaign(save, c.difficulty, c.seed);
   };
   const std::map<std::string, std::string> difficultyValue = {{"easy", "0"}, {"medium", "1"}, {"hard", "2"}};
-  // Three at a time: the machine is shared.
-  for (size_t first = 0; first < cases.size(); first += 3) {
-    std::vector<std::future<ProgramResult>> runs;
-    for (size_t i = first; i < first + 3 && i < cases.size(); ++i)
-      runs.push_back(std::async(std::launch::async, play, cases[i]));
-    for (size_t i = 0; i < runs.size(); ++i) {
-      const Case& c = cases[first + i];
-      SCOPED_TRACE(c.difficulty + " seed " + std::to_string(c.seed));
-      ProgramResult r = runs[i].get();
-      ASSERT_EQ(r.code, 0) << r.out;
-      auto rows = CampaignRows(r.out);
-      EXPECT_EQ(rows.size(), static_cast<size_t>(levels)) << "a row per level, none twice";
-      EXPECT_NE(r.out.find("level cards open at the end\t" + std::to_string(levels) + "\n"), std::string::npos)
-          << "the menu opens every level's card once the campaign is over";
-      fs::path save = dir / (c.difficulty + std::to_string(c.seed));
-      // Chosen in the options panel: the flag itself saves nothing in a campaign.
-      EXPECT_EQ(SavedValues(save)["Difficulty"], difficultyValue.at(c.difficulty));
-      CheckSaves(save, rows, levels);
-    }
-  }
+  PlayEveryDifficultyAndSeed(play, [&](const BotCase& c, const ProgramResult& r) {
+    auto rows = CampaignRows(r.out);
+    EXPECT_EQ(rows.size(), static_cast<size_t>(levels)) << "a row per level, none twice";
+    EXPECT_NE(r.out.find("level cards open at the end\t" + std::to_string(levels) + "\n"), std::string::npos)
+        << "the menu opens every level's card once the campaign is over";
+    fs::path save = dir / (c.difficulty + std::to_string(c.seed));
+    // Chosen in the options panel: the flag itself saves nothing in a campaign.
+    EXPECT_EQ(SavedValues(save)["Difficulty"], difficultyValue.at(c.difficulty));
+    CheckSaves(save, rows, levels);
+  });
 }
 
 TEST_F(CampaignTest, ASecondCampaignOnTheSameSaveChangesNeitherTheGlobalScoreNorTheLeaderboard) {

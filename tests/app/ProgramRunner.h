@@ -7,7 +7,10 @@
 #include <array>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
+#include <future>
 #include <string>
+#include <vector>
 
 namespace velmora::test {
 
@@ -33,6 +36,40 @@ inline ProgramResult RunCommand(const std::string& commandLine) {
 // Runs the program with `args`; `env` goes before it on the shell's command line.
 inline ProgramResult RunVelmora(const std::string& args, const std::string& env = "") {
   return RunCommand(env + " " + std::string(VELMORA_BINARY_DIR) + "/src/app/velmora " + args);
+}
+
+// How many times `line` stands in `out`.
+inline size_t CountOf(const std::string& out, const std::string& line) {
+  size_t n = 0;
+  for (size_t at = out.find(line); at != std::string::npos; at = out.find(line, at + line.size())) ++n;
+  return n;
+}
+
+// One bot run of the whole-program tables: a difficulty and a seed.
+struct BotCase {
+  std::string difficulty;
+  int seed;
+};
+
+// Every difficulty with seeds 1 to 5, played three at a time (the machine is shared); each
+// result is checked, under a trace naming its case, after its exit code is asserted to be 0.
+inline void PlayEveryDifficultyAndSeed(const std::function<ProgramResult(const BotCase&)>& play,
+                                       const std::function<void(const BotCase&, const ProgramResult&)>& check) {
+  std::vector<BotCase> cases;
+  for (const char* difficulty : {"easy", "medium", "hard"})
+    for (int seed = 1; seed <= 5; ++seed) cases.push_back({difficulty, seed});
+  for (size_t first = 0; first < cases.size(); first += 3) {
+    std::vector<std::future<ProgramResult>> runs;
+    for (size_t i = first; i < first + 3 && i < cases.size(); ++i)
+      runs.push_back(std::async(std::launch::async, play, cases[i]));
+    for (size_t i = 0; i < runs.size(); ++i) {
+      const BotCase& c = cases[first + i];
+      SCOPED_TRACE(c.difficulty + " seed " + std::to_string(c.seed));
+      ProgramResult r = runs[i].get();
+      ASSERT_EQ(r.code, 0) << r.out;
+      check(c, r);
+    }
+  }
 }
 
 // A fresh, empty folder per test (a save directory), named after the test and removed after it.
