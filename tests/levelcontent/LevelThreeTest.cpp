@@ -3,20 +3,17 @@
 // bridge, the rest of the ring and the fall into the laboratory that wins the level.
 #include <gtest/gtest.h>
 
-#include <functional>
 
 #include "bosses/BossController.h"
 #include "bosses/BossHealthController.h"
 #include "enemies/EnemyBehaviour.h"
-#include "engine/anim/AnimationService.h"
 #include "engine/anim/Animator.h"
-#include "engine/audio/AudioService.h"
 #include "engine/core/Engine.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "level/EndgameGUIController.h"
 #include "level/GameController.h"
-#include "player/HealthController.h"
+#include "levelcontent/PerfectShotFixture.h"
 #include "scene/GameSceneFixture.h"
 
 using namespace velmora;
@@ -26,27 +23,8 @@ using BOSS = BossController::BOSS_STATE;
 
 namespace {
 
-class LevelThreeTest : public ::testing::Test {
- protected:
-  LevelThreeTest() {
-    InstallLevelServices(engine);
-    AnimationService::Install(engine);
-    AudioService::Install(engine);
-  }
-  // A frame in which every awake enemy dies, as a perfect shot would have it.
-  void Frame() {
-    for (EnemyBehaviour* e : engine.FindObjectsOfType<EnemyBehaviour>())
-      if (e->state != EnemyBehaviour::ENEMY_STATE::idle && e->health > 0) e->gameObject->SendMessage("ReceiveDamage", e->health);
-    if (auto* h = engine.FindObjectOfType<HealthController>()) h->isInvulnerable = true;
-    engine.Tick(1 / 30.f);
-  }
-  bool RunUntil(const std::function<bool()>& done, double seconds) {
-    const double end = engine.time.time + seconds;
-    while (!done() && engine.time.time < end) Frame();
-    return done();
-  }
-  Engine engine;
-};
+// Every awake enemy dies the frame it wakes, wherever it is.
+using LevelThreeTest = PerfectShotFixture;
 
 TEST_F(LevelThreeTest, TheBossComesInAtTheGateIsFoughtOnTheLoopAndItsDeathOpensTheWayDown) {
   ASSERT_TRUE(engine.LoadSceneImmediately(3));
