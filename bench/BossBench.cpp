@@ -15,11 +15,8 @@
 #include "player/HealthController.h"
 
 using namespace velmora;
-using Clock = std::chrono::steady_clock;
 
 namespace {
-
-double Milliseconds(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
 
 // Index of the waypoint of that name under the ride's path, or -1.
 int WaypointIndex(const GameController& gc, const char* name) {
@@ -35,12 +32,8 @@ int WaypointIndex(const GameController& gc, const char* name) {
 // percentile frame, and how many attacks began during the run.
 static void BM_BossFightOnTheLoop(benchmark::State& state) {
   HeadlessGame game;
-  if (!game.LoadMenu() || !game.LoadLevel(3)) {
-    state.SkipWithError(("level 3 did not load: " + game.LastError()).c_str());
-    return;
-  }
+  if (!game.StartLevel(3, state)) return;
   Engine& e = game.engine();
-  e.Tick(HeadlessGame::DT);
   GameObject* bossObject = e.Find("Boss");
   auto* gc = e.FindObjectOfType<GameController>();
   const int loopStart = gc ? WaypointIndex(*gc, "LoopNorth") : -1;

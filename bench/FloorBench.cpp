@@ -22,8 +22,6 @@ using namespace velmora;
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
 btVector3 Bt(Vector3 v) { return {v.x, v.y, v.z}; }
 
 btTransform Pose(const NavBox& b) {

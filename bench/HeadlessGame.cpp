@@ -1,5 +1,6 @@
 #include "HeadlessGame.h"
 
+#include <benchmark/benchmark.h>
 #include <unistd.h>
 
 #include "app/Game.h"
@@ -36,6 +37,15 @@ std::string HeadlessGame::LastError() const {
   for (auto it = engine_->log.lines().rbegin(); it != engine_->log.lines().rend(); ++it)
     if (it->level == Log::Level::Error) return it->text;
   return "no error logged";
+}
+
+bool HeadlessGame::StartLevel(int buildIndex, benchmark::State& state) {
+  if (!LoadMenu() || !LoadLevel(buildIndex)) {
+    state.SkipWithError(("level " + std::to_string(buildIndex) + " did not load: " + LastError()).c_str());
+    return false;
+  }
+  engine_->Tick(DT);
+  return true;
 }
 
 }  // namespace velmora

@@ -6,6 +6,10 @@
 #include "app/CommandLine.h"
 #include "engine/core/Engine.h"
 
+namespace benchmark {
+class State;
+}
+
 namespace velmora {
 
 // The program's engine, headless, for benchmarks: the store in memory, the window's headless
@@ -24,6 +28,9 @@ class HeadlessGame {
   bool LoadMenu();
   bool LoadLevel(int buildIndex) { return engine_->LoadSceneImmediately(buildIndex); }
   bool LoadLevelOne() { return LoadLevel(1); }
+  // The menu, then the level and its first frame, as a player reaches it; false, with the
+  // benchmark skipped and the error named, where either does not load.
+  bool StartLevel(int buildIndex, benchmark::State& state);
   // The last error in the engine's log.
   std::string LastError() const;
 

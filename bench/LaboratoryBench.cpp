@@ -19,11 +19,8 @@
 #include "player/HealthController.h"
 
 using namespace velmora;
-using Clock = std::chrono::steady_clock;
 
 namespace {
-
-double Milliseconds(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
 
 // Frames until the condition holds, with the player unhurt; false after `seconds`.
 bool RunUntil(Engine& e, const std::function<bool()>& done, double seconds) {
@@ -68,12 +65,8 @@ void TimeFrames(benchmark::State& state, Engine& e, bool EnemyBehaviour::*mark) 
 // in until its four are out, then nobody killed, so the four chase and strike at the doors.
 static void BM_ElevatorHorde(benchmark::State& state) {
   HeadlessGame game;
-  if (!game.LoadMenu() || !game.LoadLevel(4)) {
-    state.SkipWithError(("level 4 did not load: " + game.LastError()).c_str());
-    return;
-  }
+  if (!game.StartLevel(4, state)) return;
   Engine& e = game.engine();
-  e.Tick(HeadlessGame::DT);
   auto* gc = e.FindObjectOfType<GameController>();
   auto* horde = e.FindObjectOfType<HordeLockPoint>();
   GameObject* car = e.Find("/Path/Elevator");
@@ -95,12 +88,8 @@ BENCHMARK(BM_ElevatorHorde)->UseManualTime()->Unit(benchmark::kMillisecond);
 // skipped, the player at the arena's stop, the first target hit as it shows.
 static void BM_FinalBossWithAWaveAlive(benchmark::State& state) {
   HeadlessGame game;
-  if (!game.LoadMenu() || !game.LoadLevel(5)) {
-    state.SkipWithError(("level 5 did not load: " + game.LastError()).c_str());
-    return;
-  }
+  if (!game.StartLevel(5, state)) return;
   Engine& e = game.engine();
-  e.Tick(HeadlessGame::DT);
   auto* gc = e.FindObjectOfType<GameController>();
   auto* boss = e.FindObjectOfType<FinalBossController>();
   GameObject* stop = e.Find("/Path/ArenaStop");

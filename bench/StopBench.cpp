@@ -14,11 +14,8 @@
 #include "engine/nav/NavMeshService.h"
 
 using namespace velmora;
-using Clock = std::chrono::steady_clock;
 
 namespace {
-
-double Milliseconds(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
 
 }  // namespace
 
