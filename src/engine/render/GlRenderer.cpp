@@ -230,6 +230,18 @@ void GlRenderer::DrawCamera(const Camera& camera, const SceneLighting& lighting,
     glm::mat4 model;
     float distance;
   };
+  // What a single mesh and a batch share once their placement is set: surface, texture, the draw.
+  auto drawElements = [&](Color emission, bool unlit, const std::string& texturePath, GLuint vao, GLsizei indexCount) {
+    SetColor3(mu_.emission, emission);
+    glUniform1i(mu_.unlit, unlit ? 1 : 0);
+    GLuint texture = texturePath.empty() ? 0 : textures_.Get(texturePath);
+    glUniform1i(mu_.hasTexture, texture ? 1 : 0);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glBindVertexArray(vao);
+    glDrawElements(GL_TRIANGLES, indexCount, GL_UNSIGNED_INT, nullptr);
+    ++drawCalls;
+    triangles += indexCount / 3;
+  };
   auto draw = [&](const MeshRenderer& r, const glm::mat4& model) {
     const GpuMesh& mesh = meshes_[static_cast<size_t>(r.mesh)];
     glm::mat3 linear(model);
@@ -240,15 +252,7 @@ void GlRenderer::DrawCamera(const Camera& camera, const SceneLighting& lighting,
     glUniformMatrix3fv(mu_.normalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix));
     glUniform4f(mu_.uvTransform, r.textureScale.x, r.textureScale.y, r.textureOffset.x, r.textureOffset.y);
     glVertexAttrib4f(3, r.color.r, r.color.g, r.color.b, r.color.a);  // the mesh has no colours of its own
-    SetColor3(mu_.emission, r.emission);
-    glUniform1i(mu_.unlit, r.unlit ? 1 : 0);
-    GLuint texture = r.texture.empty() ? 0 : textures_.Get(r.texture);
-    glUniform1i(mu_.hasTexture, texture ? 1 : 0);
-    glBindTexture(GL_TEXTURE_2D, texture);
-    glBindVertexArray(mesh.vao);
-    glDrawElements(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr);
-    ++drawCalls;
-    triangles += mesh.indexCount / 3;
+    drawElements(r.emission, r.unlit, r.texture, mesh.vao, mesh.indexCount);
   };
   auto drawBatch = [&](const StaticBatcher::Batch& b) {
     static const glm::mat4 identity(1);
@@ -257,15 +261,7 @@ void GlRenderer::DrawCamera(const Camera& camera, const SceneLighting& lighting,
     glUniformMatrix4fv(mu_.model, 1, GL_FALSE, glm::value_ptr(identity));
     glUniformMatrix3fv(mu_.normalMatrix, 1, GL_FALSE, glm::value_ptr(identity3));
     glUniform4f(mu_.uvTransform, 1, 1, 0, 0);  // placed in the vertices
-    SetColor3(mu_.emission, b.emission);
-    glUniform1i(mu_.unlit, b.unlit ? 1 : 0);
-    GLuint texture = b.texture.empty() ? 0 : textures_.Get(b.texture);
-    glUniform1i(mu_.hasTexture, texture ? 1 : 0);
-    glBindTexture(GL_TEXTURE_2D, texture);
-    glBindVertexArray(b.vao);
-    glDrawElements(GL_TRIANGLES, b.indexCount, GL_UNSIGNED_INT, nullptr);
-    ++drawCalls;
-    triangles += b.indexCount / 3;
+    drawElements(b.emission, b.unlit, b.texture, b.vao, b.indexCount);
   };
 
   std::vector<Item> blended;
