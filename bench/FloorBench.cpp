@@ -165,19 +165,7 @@ static void BM_CourtyardFloorChasingAgents(benchmark::State& state) {
     state.SkipWithError(floor.error.c_str());
     return;
   }
-  std::vector<double> frames;
-  int walking = 0;
-  for (auto _ : state) {
-    double ms = floor.Frame();
-    state.SetIterationTime(ms / 1000);
-    frames.push_back(ms);
-    walking += floor.Walking();
-  }
+  MeasureChaseFrames(state, floor, agents);
   if (floor.hits == 0) state.SkipWithError("no ray hit anything: the floor's world is empty");
-  double p50 = Percentile(frames, 50);
-  state.counters["p50_ms"] = p50;
-  state.counters["p90_ms"] = Percentile(frames, 90);
-  state.counters["us_per_zombie"] = p50 * 1000 / agents;
-  state.counters["walking"] = static_cast<double>(walking) / static_cast<double>(std::max<size_t>(frames.size(), 1));
 }
 BENCHMARK(BM_CourtyardFloorChasingAgents)->Arg(4)->Arg(16)->Arg(64)->Arg(256)->UseManualTime()->Unit(benchmark::kMillisecond);

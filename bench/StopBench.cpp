@@ -28,21 +28,9 @@ static void BM_CourtyardStopChasingZombies(benchmark::State& state) {
     state.SkipWithError(fight.error.c_str());
     return;
   }
-  std::vector<double> frames;
-  int walking = 0;
-  for (auto _ : state) {
-    double ms = fight.Frame();
-    state.SetIterationTime(ms / 1000);
-    frames.push_back(ms);
-    walking += fight.Walking();
-  }
-  if (fight.Alive() != zombies) state.SkipWithError("a zombie was lost during the run");
-  double p50 = Percentile(frames, 50);
-  state.counters["p50_ms"] = p50;
-  state.counters["p90_ms"] = Percentile(frames, 90);
-  state.counters["us_per_zombie"] = p50 * 1000 / zombies;
+  MeasureChaseFrames(state, fight, zombies);
   state.counters["on_navmesh"] = fight.OnNavMesh();
-  state.counters["walking"] = static_cast<double>(walking) / static_cast<double>(std::max<size_t>(frames.size(), 1));
+  if (fight.Alive() != zombies) state.SkipWithError("a zombie was lost during the run");
 }
 BENCHMARK(BM_CourtyardStopChasingZombies)->Arg(4)->Arg(16)->Arg(64)->Arg(256)->UseManualTime()->Unit(benchmark::kMillisecond);
 
