@@ -3,16 +3,12 @@
 // of level 3 from the menu.
 #include <benchmark/benchmark.h>
 
-#include <chrono>
-#include <vector>
 
-#include "BenchStats.h"
 #include "HeadlessGame.h"
 #include "LevelLoad.h"
 #include "bosses/BossController.h"
 #include "engine/nav/NavMeshService.h"
 #include "level/GameController.h"
-#include "player/HealthController.h"
 
 using namespace velmora;
 
@@ -50,22 +46,12 @@ static void BM_BossFightOnTheLoop(benchmark::State& state) {
   gc->movementState = GameController::MOVEMENT_STATE::loop;
   gc->loopPointBegining = loopStart;
   gc->destPoint = loopStart + 1;
-  auto* health = gc->player->GetComponent<HealthController>();
-  std::vector<double> frames;
   int attacks = 0;
   auto before = boss->state;
-  for (auto _ : state) {
-    if (health) health->isInvulnerable = true;
-    auto start = Clock::now();
-    e.Tick(HeadlessGame::DT);
-    double ms = Milliseconds(Clock::now() - start);
-    state.SetIterationTime(ms / 1000);
-    frames.push_back(ms);
+  game.MeasureUnhurtFrames(state, [&] {
     if (boss->state == BossController::BOSS_STATE::attacking && before != boss->state) ++attacks;
     before = boss->state;
-  }
-  state.counters["p50_ms"] = Percentile(frames, 50);
-  state.counters["p90_ms"] = Percentile(frames, 90);
+  });
   state.counters["attacks"] = attacks;
 }
 BENCHMARK(BM_BossFightOnTheLoop)->UseManualTime()->Unit(benchmark::kMillisecond);

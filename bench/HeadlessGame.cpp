@@ -3,7 +3,9 @@
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include "BenchStats.h"
 #include "app/Game.h"
+#include "player/HealthController.h"
 #include "engine/render/RenderService.h"
 #include "engine/store/StoreService.h"
 
@@ -46,6 +48,22 @@ bool HeadlessGame::StartLevel(int buildIndex, benchmark::State& state) {
   }
   engine_->Tick(DT);
   return true;
+}
+
+void HeadlessGame::MeasureUnhurtFrames(benchmark::State& state, const std::function<void()>& afterEach) {
+  auto* health = engine_->FindObjectOfType<HealthController>();
+  std::vector<double> frames;
+  for (auto _ : state) {
+    if (health) health->isInvulnerable = true;
+    auto start = Clock::now();
+    engine_->Tick(DT);
+    double ms = Milliseconds(Clock::now() - start);
+    state.SetIterationTime(ms / 1000);
+    frames.push_back(ms);
+    afterEach();
+  }
+  state.counters["p50_ms"] = Percentile(frames, 50);
+  state.counters["p90_ms"] = Percentile(frames, 90);
 }
 
 }  // namespace velmora

@@ -1,5 +1,6 @@
 #pragma once
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -31,6 +32,9 @@ class HeadlessGame {
   // The menu, then the level and its first frame, as a player reaches it; false, with the
   // benchmark skipped and the error named, where either does not load.
   bool StartLevel(int buildIndex, benchmark::State& state);
+  // Times one frame (DT) per iteration with the player unhurt, calls `afterEach` after each,
+  // and sets the counters p50_ms and p90_ms.
+  void MeasureUnhurtFrames(benchmark::State& state, const std::function<void()>& afterEach);
   // The last error in the engine's log.
   std::string LastError() const;
 

@@ -4,11 +4,8 @@
 // loads of levels 4 and 5 from the menu.
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <functional>
-#include <vector>
 
-#include "BenchStats.h"
 #include "HeadlessGame.h"
 #include "LevelLoad.h"
 #include "bosses/CriticalPoint.h"
@@ -40,25 +37,6 @@ int Alive(Engine& e, bool EnemyBehaviour::*mark) {
   return n;
 }
 
-// Times frames of the running scene; counters p50 and p90 and the enemies of `mark` alive.
-void TimeFrames(benchmark::State& state, Engine& e, bool EnemyBehaviour::*mark) {
-  auto* health = e.FindObjectOfType<HealthController>();
-  std::vector<double> frames;
-  int alive = 0;
-  for (auto _ : state) {
-    if (health) health->isInvulnerable = true;
-    auto start = Clock::now();
-    e.Tick(HeadlessGame::DT);
-    double ms = Milliseconds(Clock::now() - start);
-    state.SetIterationTime(ms / 1000);
-    frames.push_back(ms);
-    alive = Alive(e, mark);
-  }
-  state.counters["p50_ms"] = Percentile(frames, 50);
-  state.counters["p90_ms"] = Percentile(frames, 90);
-  state.counters["alive"] = alive;
-}
-
 }  // namespace
 
 // One frame (1/30 s) of the elevator horde: the ride taken straight to the car, the horde let
@@ -80,7 +58,9 @@ static void BM_ElevatorHorde(benchmark::State& state) {
     state.SkipWithError("the horde did not come");
     return;
   }
-  TimeFrames(state, e, &EnemyBehaviour::isHorde);
+  int alive = 0;
+  game.MeasureUnhurtFrames(state, [&] { alive = Alive(e, &EnemyBehaviour::isHorde); });
+  state.counters["alive"] = alive;
 }
 BENCHMARK(BM_ElevatorHorde)->UseManualTime()->Unit(benchmark::kMillisecond);
 
@@ -108,7 +88,9 @@ static void BM_FinalBossWithAWaveAlive(benchmark::State& state) {
     state.SkipWithError("the boss did not drop its wave");
     return;
   }
-  TimeFrames(state, e, &EnemyBehaviour::isSecondBossMinion);
+  int alive = 0;
+  game.MeasureUnhurtFrames(state, [&] { alive = Alive(e, &EnemyBehaviour::isSecondBossMinion); });
+  state.counters["alive"] = alive;
 }
 BENCHMARK(BM_FinalBossWithAWaveAlive)->UseManualTime()->Unit(benchmark::kMillisecond);
 
