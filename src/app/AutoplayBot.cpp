@@ -107,6 +107,17 @@ Vector3 AimPointOf(const GameObject& go) {
   return go.transform.position() + Vector3::up();
 }
 
+// Half the width a shot can strike, world units: the collider's, scaled.
+float HalfWidthOf(const GameObject& go) {
+  auto* c = go.GetComponent<Collider>();
+  if (!c) return 0.3f;
+  ColliderShape shape = c->shape();
+  Vector3 scale = go.transform.lossyScale();
+  float across = std::max(std::abs(scale.x), std::abs(scale.z));
+  if (shape.kind == ColliderShape::KIND::box) return 0.5f * std::min(shape.size.x, shape.size.z) * across;
+  return shape.radius * across;
+}
+
 // The first shown button bound to `operation` (under `within`, when given; with `arg`, when
 // given), pressable unless `evenLocked`.
 Button* ButtonFor(Engine& e, const char* operation, GameObject* within = nullptr, std::optional<int> arg = {},
@@ -124,8 +135,11 @@ Button* ButtonFor(Engine& e, const char* operation, GameObject* within = nullptr
 
 }  // namespace
 
-AutoplayBot::AutoplayBot(Engine& engine, bool stopAtLevelEnd) : engine_(engine), stopAtLevelEnd_(stopAtLevelEnd) {
+AutoplayBot::AutoplayBot(Engine& engine, bool stopAtLevelEnd, SKILL skill_)
+    : skill(skill_), engine_(engine), stopAtLevelEnd_(stopAtLevelEnd) {
   if (const char* dir = std::getenv("VELMORA_AUTOPLAY_SHOTS"); dir && *dir) shotsDir_ = dir;
+  // The player's draws come from a source of its own: the game's stream stays as it is.
+  if (skill == SKILL::player) pace_.emplace(engine.options.seed ^ 0x9e3779b97f4a7c15ull);
 }
 
 void AutoplayBot::PlayCampaign(int difficulty) {
@@ -164,6 +178,10 @@ void AutoplayBot::FindLevel() {
     shootStateSince_ = -1;
     viewHeldUntil_ = -1;
     lastDestPoint_ = -1;
+    seen_.clear();
+    shootTapAt_ = reloadAt_ = reCenterAt_ = -1;
+    lookHeadingSet_ = false;
+    if (pace_) pace_->Rest();
   }
   level_ = {};
   GameController* game = engine_.FindObjectOfType<GameController>();
@@ -452,9 +470,16 @@ void AutoplayBot::Fight() {
   // are the targets, and a turn back to the boss would lose them.
   FinalBossController* finalBoss = FightingFinalBoss(engine_);
   const bool reCenterWanted = !finalBoss || finalBoss->state == FinalBossController::BOSS_STATE::moving;
-  if (Button* reCenter = ButtonFor(engine_, "RotateTowardsBoss");
-      reCenter && reCenterWanted && !viewHeld && Tap(reCenter)) {
+  Button* reCenter = ButtonFor(engine_, "RotateTowardsBoss");
+  if (!reCenter) reCenterAt_ = -1;
+  // The player taps it once it has seen the button show.
+  auto seenToShow = [&] {
+    if (reCenterAt_ < 0) reCenterAt_ = engine_.time.time + pace_->Reaction();
+    return engine_.time.time >= reCenterAt_;
+  };
+  if (reCenter && reCenterWanted && !viewHeld && (!pace_ || seenToShow()) && Tap(reCenter)) {
     ++reCentersTapped;
+    reCenterAt_ = -1;
     ReCenterController* control = engine_.FindObjectOfType<ReCenterController>();
     viewHeldUntil_ = engine_.time.time + (control ? control->rotationDuration : 0.3f) + 2 * engine_.time.deltaTime;
     ReleaseDrag();
@@ -462,22 +487,34 @@ void AutoplayBot::Fight() {
   }
 
   Target target;
+  const Vector3 eye = look->m_Camera->gameObject->transform.position();
+  if (pace_) LookAndListen(eye);
+  if (pace_ && game->movementState != GameController::MOVEMENT_STATE::shoot) lookHeadingSet_ = false;
   const bool hasTarget = ChooseTarget(target);
   float yaw = 0, pitch = 0;
   // While the ride turns the view itself the look area does nothing; the finger rests.
   if (hasTarget && look->canRotate && !viewHeld && AimError(target, yaw, pitch)) {
-    const MouseLook& m = look->m_MouseLook;
-    Vector2 pixels(std::abs(m.XSensitivity) > 1e-4f ? yaw / m.XSensitivity : 0,
-                   std::abs(m.YSensitivity) > 1e-4f ? -pitch / m.YSensitivity : 0);
-    Drag(pixels);
+    if (pace_) {
+      PlayerTurn(target, yaw, pitch);
+    } else {
+      const MouseLook& m = look->m_MouseLook;
+      Vector2 pixels(std::abs(m.XSensitivity) > 1e-4f ? yaw / m.XSensitivity : 0,
+                     std::abs(m.YSensitivity) > 1e-4f ? -pitch / m.YSensitivity : 0);
+      Drag(pixels);
+    }
+  } else if (pace_ && !hasTarget && look->canRotate && !viewHeld && LookAround(eye)) {
+    // The view turns about the stop, looking for someone.
   } else {
     ReleaseDrag();
+    if (pace_) pace_->Rest();
   }
 
   // Whatever living enemy or projectile the view's centre is on gets the shot, the one being
   // turned toward or another on the way, and one standing ahead before its stop is reached.
   ShootingController* gun = level_.gun;
-  if (gun && gun->totalBullets > 0 && !gun->isReloading && engine_.time.time >= nextShotTap_) {
+  if (pace_) {
+    if (gun) PlayerShoot(*gun);
+  } else if (gun && gun->totalBullets > 0 && !gun->isReloading && engine_.time.time >= nextShotTap_) {
     if (GameObject* victim = InCrosshair(); victim && Tap(gun->shootButton)) {
       ++shotsTapped;
       if (shotsTapped == 8) Snapshot("fight");
@@ -503,7 +540,7 @@ bool AutoplayBot::ChooseTarget(Target& out) {
   BulletBehaviour* nearestShot = nullptr;
   float shotDistance = kProjectileRange;
   for (BulletBehaviour* b : engine_.FindObjectsOfType<BulletBehaviour>()) {
-    if (b->bulletHealth <= 0) continue;
+    if (b->bulletHealth <= 0 || !Knows(b->gameObject)) continue;
     float d = Vector3::Distance(eye, b->gameObject->transform.position());
     if (d < shotDistance) {
       shotDistance = d;
@@ -568,7 +605,7 @@ bool AutoplayBot::ChooseTarget(Target& out) {
     // Pass 0: the enemies that are after the player. Pass 1, when none is: those standing in
     // plain sight within range (a group ahead, or one at a stop that has not stirred).
     for (EnemyBehaviour* e : enemies) {
-      if (!Alive(*e) || !WorthAShot(*e)) continue;
+      if (!Alive(*e) || !WorthAShot(*e) || !Knows(e->gameObject)) continue;
       if (pass == 0 && !isNoticed(e)) continue;
       Vector3 point = AimPointOf(*e->gameObject);
       float d = Vector3::Distance(eye, point);
@@ -608,7 +645,7 @@ GameObject* AutoplayBot::ExposedPointNearestView(Vector3 eye) const {
   float bestAngle = std::numeric_limits<float>::infinity();
   for (CriticalPoint* p : engine_.FindObjectsOfType<CriticalPoint>()) {
     Vector3 at = p->gameObject->transform.position();
-    if (!InPlainSight(*p->gameObject, eye, at)) continue;
+    if (!Knows(p->gameObject) || !InPlainSight(*p->gameObject, eye, at)) continue;
     float angle = Vector3::Angle(view, at - eye);
     if (angle < bestAngle) {
       bestAngle = angle;
@@ -667,6 +704,11 @@ void AutoplayBot::Drag(Vector2 pixels) {
   Vector2 step = pixels * kAimGain;
   float length = step.magnitude();
   if (length > maxStep) step = step * (maxStep / length);
+  MoveFinger(step);
+}
+
+// Moves the drag finger by `step` pixels, putting it down first when it is up.
+void AutoplayBot::MoveFinger(Vector2 step) {
   if (step.magnitude() < 0.05f) return;  // on target: the finger rests where it is
   if (!dragging_) {
     StartStroke(step);
@@ -762,8 +804,16 @@ void AutoplayBot::Reload(bool fighting, bool anyoneAwake) {
   if (!gun || gun->isReloading || engine_.time.time < nextReloadTap_) return;
   if (gun->totalBullets >= ShootingController::MAX_BULLETS) return;
   bool want = gun->totalBullets <= 0 || !fighting || (gun->totalBullets <= kLowMagazine && !anyoneAwake);
+  if (pace_) {
+    // A person reloads an empty gun, or tops it up with nobody about, once the thumb gets there.
+    want = gun->totalBullets <= 0 || (!fighting && !anyoneAwake);
+    if (!want) reloadAt_ = -1;
+    if (want && reloadAt_ < 0) reloadAt_ = engine_.time.time + pace_->ReloadDelay();
+    if (engine_.time.time < reloadAt_) return;
+  }
   if (want && Tap(gun->reloadButton)) {
     ++reloadsTapped;
+    reloadAt_ = -1;
     nextReloadTap_ = engine_.time.time + kPanelPause;
   }
 }
@@ -848,6 +898,117 @@ void AutoplayBot::LaboratorySnapshots() {
       if (!capsuleOpenedAt_) capsuleOpenedAt_ = engine_.time.time;
       if (engine_.time.time - *capsuleOpenedAt_ > 0.4) Snapshot("capsule_break_out");
     }
+  }
+}
+
+// What a player notices: an enemy, projectile or weak point in the view with nothing in the
+// way, or an enemy awake (or a projectile) close enough to be heard. It is known to the player a
+// reaction time later, and stays known (the player remembers where it was).
+void AutoplayBot::LookAndListen(Vector3 eye) {
+  const double now = engine_.time.time;
+  std::erase_if(seen_, [](const Seen& s) { return !s.object; });
+  auto see = [&](GameObject* go) {
+    for (const Seen& s : seen_)
+      if (s.object.get() == go) return;
+    seen_.push_back({go, now + pace_->Reaction()});
+  };
+  const float hearing = pace_->figures.hearingRange;
+  for (EnemyBehaviour* e : engine_.FindObjectsOfType<EnemyBehaviour>()) {
+    if (!Alive(*e)) continue;
+    Vector3 at = AimPointOf(*e->gameObject);
+    const bool heard = e->state != EnemyBehaviour::ENEMY_STATE::idle && Vector3::Distance(eye, at) < hearing;
+    if (heard || (InView(at) && InPlainSight(*e->gameObject, eye, at))) see(e->gameObject);
+  }
+  for (BulletBehaviour* b : engine_.FindObjectsOfType<BulletBehaviour>()) {
+    Vector3 at = b->gameObject->transform.position();
+    if (b->bulletHealth > 0 && (InView(at) || Vector3::Distance(eye, at) < hearing)) see(b->gameObject);
+  }
+  for (CriticalPoint* p : engine_.FindObjectsOfType<CriticalPoint>()) {
+    Vector3 at = p->gameObject->transform.position();
+    if (InView(at) && InPlainSight(*p->gameObject, eye, at)) see(p->gameObject);
+  }
+}
+
+bool AutoplayBot::InView(Vector3 point) const {
+  Vector3 v = level_.look->m_Camera->WorldToViewportPoint(point);
+  return v.z > 0 && v.x >= 0 && v.x <= 1 && v.y >= 0 && v.y <= 1;
+}
+
+bool AutoplayBot::Knows(const GameObject* go) const {
+  if (!pace_) return true;
+  for (const Seen& s : seen_)
+    if (s.object.get() == go) return engine_.time.time >= s.knownFrom;
+  return false;
+}
+
+void AutoplayBot::PlayerTurn(const Target& t, float yaw, float pitch) {
+  FirstPersonController* look = level_.look;
+  const float d = std::max(0.1f, Vector3::Distance(look->m_Camera->gameObject->transform.position(), t.point));
+  const float width = t.object ? 2 * std::atan(HalfWidthOf(*t.object) / d) * Mathf::Rad2Deg : 5;
+  Vector2 turn = pace_->Turn(engine_.time.time, engine_.time.deltaTime, Vector2(yaw, pitch), width, t.object.get());
+  const MouseLook& m = look->m_MouseLook;
+  MoveFinger(Vector2(std::abs(m.XSensitivity) > 1e-4f ? turn.x / m.XSensitivity : 0,
+                     std::abs(m.YSensitivity) > 1e-4f ? -turn.y / m.YSensitivity : 0));
+}
+
+bool AutoplayBot::LookAround(Vector3 eye) {
+  if (level_.game->movementState != GameController::MOVEMENT_STATE::shoot) return false;
+  const double now = engine_.time.time;
+  Vector3 facing = level_.look->gameObject->transform.forward();
+  if (!lookHeadingSet_) {
+    lookHeading_ = std::atan2(facing.x, facing.z) * Mathf::Rad2Deg;
+    lookStep_ = 0;
+    lookRestFrom_ = -1;
+    lookHeadingSet_ = true;
+  }
+  // To one side, the other, and back to where the ride pointed.
+  static constexpr float kSides[] = {1, -1, 0};
+  const float* side = &kSides[lookStep_ % 3];
+  const float heading = (lookHeading_ + *side * pace_->figures.lookAroundDegrees) * Mathf::Deg2Rad;
+  Target spot;
+  spot.point = eye + Vector3(std::sin(heading), 0, std::cos(heading)) * 10;
+  float yaw = 0, pitch = 0;
+  if (!AimError(spot, yaw, pitch)) return false;
+  constexpr float kLookedAt = 5;  // degrees
+  if (std::abs(yaw) < kLookedAt && std::abs(pitch) < kLookedAt) {
+    if (lookRestFrom_ < 0) lookRestFrom_ = now;
+    if (now - lookRestFrom_ >= pace_->figures.lookFixation) {
+      ++lookStep_;
+      lookRestFrom_ = -1;
+    }
+  }
+  constexpr float kSpotWidth = 20;  // degrees: a look needs no precision
+  Vector2 turn = pace_->Turn(now, engine_.time.deltaTime, Vector2(yaw, pitch), kSpotWidth, side);
+  const MouseLook& m = level_.look->m_MouseLook;
+  MoveFinger(Vector2(std::abs(m.XSensitivity) > 1e-4f ? turn.x / m.XSensitivity : 0,
+                     std::abs(m.YSensitivity) > 1e-4f ? -turn.y / m.YSensitivity : 0));
+  return true;
+}
+
+// The player taps shoot a moment after seeing the crosshair on a target, then in the rhythm of
+// a thumb while it stays there, and stops a moment after it has left: the late taps miss.
+void AutoplayBot::PlayerShoot(ShootingController& gun) {
+  const double now = engine_.time.time;
+  const bool ready = gun.totalBullets > 0 && !gun.isReloading;
+  GameObject* victim = ready ? InCrosshair() : nullptr;
+  if (victim && (victim->GetComponent<BossHealthController>() || Knows(victim))) lastOnTarget_ = now;
+  if (!ready || now - lastOnTarget_ > pace_->figures.stopTappingAfter) {
+    shootTapAt_ = -1;
+    return;
+  }
+  if (shootTapAt_ < 0) {
+    const bool tapping = now - lastShootTap_ < 2 * pace_->figures.tapMean;
+    shootTapAt_ = tapping ? lastShootTap_ + pace_->TapInterval() : now + pace_->TriggerDelay();
+  }
+  if (now < shootTapAt_ || !Tap(gun.shootButton)) return;
+  ++shotsTapped;
+  if (shotsTapped == 8) Snapshot("fight");
+  lastShootTap_ = now;
+  shootTapAt_ = -1;
+  if (victim) {
+    auto it = std::find_if(lastHits_.begin(), lastHits_.end(), [&](const Hit& h) { return h.enemy.get() == victim; });
+    if (it == lastHits_.end()) lastHits_.push_back({victim, now});
+    else it->time = now;
   }
 }
 

@@ -6,6 +6,7 @@
 
 #include "engine/core/Ref.h"
 #include "engine/math/Vector2.h"
+#include "app/PlayerPace.h"
 #include "engine/math/Vector3.h"
 #include "level/GameController.h"
 
@@ -40,13 +41,22 @@ class ShootingController;
 // The bot also decides when a level is over for a --level run: won as soon as the win panel
 // shows; lost once the lose panel offers only retry, no advert is on screen and that has held
 // for a moment (the frames between an advert's close and its revive show the same panel).
+//
+// It plays at one of two skills. The expert sees every enemy wherever it is, turns onto it in
+// a few frames and shoots the moment the view is on it. The player (--bot-skill player) plays
+// at a first-time person's pace (PlayerPace): it notices only what is in view or heard close
+// by, and only after a reaction time; its turns take the time of a thumb's aimed movement,
+// land off the mark and settle by corrections, so some shots miss; its taps come a little
+// late; it looks around at a stop where nobody is in sight; its reloads wait for the thumb.
 class AutoplayBot {
  public:
   enum class LEVEL_END { none, won, lost };
 
   // stopAtLevelEnd: a --level run, which ends at the level's outcome instead of pressing on
   // to the next level or a retry.
-  AutoplayBot(Engine& engine, bool stopAtLevelEnd);
+  enum class SKILL { expert, player };
+  AutoplayBot(Engine& engine, bool stopAtLevelEnd, SKILL skill = SKILL::expert);
+  static const char* SkillName(SKILL skill) { return skill == SKILL::player ? "player" : "expert"; }
 
   // Once before each frame: looks at the state the last frame left and queues this frame's
   // touches.
@@ -66,6 +76,7 @@ class AutoplayBot {
   int retriesTapped = 0;
   int reCentersTapped = 0;
   int cardsOpenAtEnd = -1;  // a campaign: the level cards that open, seen in the menu after the last level
+  const SKILL skill;
 
  private:
   // The parts of the level the bot looks at, found again after every scene change.
@@ -120,6 +131,18 @@ class AutoplayBot {
   void BossSnapshots();
   void SetPieceSnapshots();
   GameObject* ExposedPointNearestView(Vector3 eye) const;
+  // --- the player's pace ---
+  // Marks what the player can see or hear now as noticed, known after a reaction time.
+  void LookAndListen(Vector3 eye);
+  bool InView(Vector3 point) const;
+  // Whether the player knows of `go` yet (always, for the expert).
+  bool Knows(const GameObject* go) const;
+  // The view's turn this frame toward `t`, by the player's hand.
+  void PlayerTurn(const Target& t, float yaw, float pitch);
+  // A stop with nobody in sight: the view turns to each side and back.
+  bool LookAround(Vector3 eye);
+  void PlayerShoot(ShootingController& gun);
+  void MoveFinger(Vector2 step);
   void LaboratorySnapshots();
   void SnapshotOfClick(const char* name);
 
@@ -164,6 +187,23 @@ class AutoplayBot {
   int64_t tapFreeFrom_ = 0;           // frame from which the next tap may go down
   double nextShotTap_ = 0;            // game time before which another shoot tap would be wasted
   double nextReloadTap_ = 0;
+
+  // --bot-skill player: the person's delays and errors, and what the player has seen.
+  std::optional<PlayerPace> pace_;
+  struct Seen {
+    Ref<GameObject> object;
+    double knownFrom;                 // game seconds: seen, plus the reaction
+  };
+  std::vector<Seen> seen_;
+  double shootTapAt_ = -1;            // game time the coming shoot tap lands; -1 none coming
+  double lastOnTarget_ = -1e9;        // game time the crosshair was last seen on a target
+  double lastShootTap_ = -1e9;
+  double reloadAt_ = -1;              // game time the coming reload tap lands; -1 none coming
+  double reCenterAt_ = -1;            // the same, for the re-center button
+  bool lookHeadingSet_ = false;       // the facing at the stop the look around turns about
+  float lookHeading_ = 0;             // degrees
+  int lookStep_ = 0;
+  double lookRestFrom_ = -1;
 
   std::string shotsDir_;
   std::vector<std::string> shotsTaken_;

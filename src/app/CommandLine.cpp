@@ -27,6 +27,7 @@ bool ParseNumber(const std::string& text, N& out) {
 
 std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& args, std::string& error) {
   CommandLine c;
+  bool botSkillGiven = false;
   using Setter = std::function<bool(const std::string&)>;  // false: bad value
   const std::map<std::string, bool*> switches = {
       {"--headless", &c.headless}, {"--autoplay", &c.autoplay}, {"--campaign", &c.campaign}, {"--offline", &c.offline},
@@ -80,6 +81,14 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
          c.screenshot = v;
          return true;
        }}},
+      {"--bot-skill", {"expert or player", [&](const std::string& v) {
+         static const std::map<std::string, BOT_SKILL> names = {{"expert", BOT_SKILL::expert}, {"player", BOT_SKILL::player}};
+         auto it = names.find(v);
+         if (it == names.end()) return false;
+         c.botSkill = it->second;
+         botSkillGiven = true;
+         return true;
+       }}},
   };
 
   for (size_t i = 0; i < args.size(); ++i) {
@@ -119,6 +128,10 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
     error = "option --campaign is played by the bot: give --autoplay too";
     return std::nullopt;
   }
+  if (botSkillGiven && !c.autoplay) {
+    error = "option --bot-skill sets how the bot plays: give --autoplay too";
+    return std::nullopt;
+  }
   if (c.campaign && c.level) {
     error = "options --campaign and --level cannot be used together";
     return std::nullopt;
@@ -134,6 +147,9 @@ std::string CommandLine::Usage() {
   --autoplay                 the bot plays: aims, shoots, reloads, presses the end-panel buttons
   --campaign                 with --autoplay: from the menu, the difficulty chosen in the options,
                              then every level in order, back to the menu after the last one
+  --bot-skill expert|player  with --autoplay: how the bot plays (default expert); player plays
+                             at a first-time person's pace: reaction times, slower turns that
+                             land off the mark, late taps, a look around at the stops
   --difficulty easy|medium|hard   saved before the first scene starts
   --save-dir DIR             where the saved settings live (default: $XDG_DATA_HOME/velmora)
   --seed N                   random seed; runs with the same seed repeat exactly

@@ -25,6 +25,9 @@ struct CommandLine {
   std::optional<double> seconds;  // of game time
   std::optional<float> dt;        // fixed headless frame time
   std::optional<std::string> screenshot;
+  // How the --autoplay bot plays: the expert, or at a first-time player's pace.
+  enum class BOT_SKILL { expert, player };
+  BOT_SKILL botSkill = BOT_SKILL::expert;
 
   // Parses argv; on a bad flag or value returns nullopt and sets `error` to one line.
   static std::optional<CommandLine> Parse(const std::vector<std::string>& args, std::string& error);

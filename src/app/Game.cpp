@@ -191,7 +191,11 @@ void Game::Loop() {
   Engine& e = *engine_;
   const float dt = options_.dt.value_or(1.0f / 30.0f);
   using Clock = std::chrono::steady_clock;
-  if (options_.autoplay) bot_ = std::make_unique<AutoplayBot>(e, options_.level.has_value());
+  if (options_.autoplay) {
+    const auto skill = options_.botSkill == CommandLine::BOT_SKILL::player ? AutoplayBot::SKILL::player
+                                                                          : AutoplayBot::SKILL::expert;
+    bot_ = std::make_unique<AutoplayBot>(e, options_.level.has_value(), skill);
+  }
   if (bot_ && options_.campaign) bot_->PlayCampaign(options_.difficulty.value_or(1));
   constexpr double kSettleSeconds = 2;  // unscaled
   double settleUntil = -1;
@@ -298,8 +302,9 @@ int Game::Report() {
       fmt::print("stop {}\t{:.2f}\t{:.2f}\n", i + 1, stops_[i].arrived,
                  stops_[i].cleared < 0 ? -1.0 : stops_[i].cleared - stops_[i].arrived);
     if (bot_)
-      fmt::print("shots tapped\t{}\nreloads tapped\t{}\nre-centres tapped\t{}\nadverts watched\t{}\n",
-                 bot_->shotsTapped, bot_->reloadsTapped, bot_->reCentersTapped, bot_->advertsWatched);
+      fmt::print("bot skill\t{}\nshots tapped\t{}\nreloads tapped\t{}\nre-centres tapped\t{}\nadverts watched\t{}\n",
+                 AutoplayBot::SkillName(bot_->skill), bot_->shotsTapped, bot_->reloadsTapped, bot_->reCentersTapped,
+                 bot_->advertsWatched);
     if (options_.campaign && bot_) {
       fmt::print("{}", campaign_.Table(outcome));
       fmt::print("level cards open at the end\t{}\n", bot_->cardsOpenAtEnd);
