@@ -632,6 +632,15 @@ bool AutoplayBot::ChooseTarget(Target& out) {
   // Keep turning toward the one already chosen unless another clearly needs it more.
   GameObject* chosen = best->gameObject;
   if (current_ && current_.get() != chosen && currentScore < bestScore + kKeepTargetMargin) chosen = current_.get();
+  // A person stays on the one in the sights until it drops (each change of target costs them
+  // a look, a turn and a fresh decision to shoot), unless another is striking while it is not.
+  if (pace_ && current_ && current_.get() != chosen && currentScore < std::numeric_limits<float>::infinity()) {
+    auto striking = [](const GameObject* go) {
+      auto* e = go->GetComponent<EnemyBehaviour>();
+      return e && e->state == EnemyBehaviour::ENEMY_STATE::attacking;
+    };
+    if (!striking(chosen) || striking(current_.get())) chosen = current_.get();
+  }
   current_ = chosen;
   out = {current_, AimPointOf(*chosen), false};
   out.urgent = urgent(chosen->GetComponent<EnemyBehaviour>());

@@ -1,5 +1,7 @@
 #include "app/CampaignReport.h"
 
+#include <algorithm>
+
 #include <fmt/format.h>
 
 #include "app/AutoplayBot.h"
@@ -44,7 +46,8 @@ void CampaignReport::Observe(Engine& e, const AutoplayBot& bot, double frameMs) 
   // were); a win closes the row with its end panel's.
   row.score = score->actualScore;
   row.enemiesDefeated = score->enemiesDefeated;
-  if (const auto* health = e.FindObjectOfType<HealthController>()) row.healthLeft = health->totalHealth;
+  // A killing blow can take health below zero; what is left is none.
+  if (const auto* health = e.FindObjectOfType<HealthController>()) row.healthLeft = std::max(0, health->totalHealth);
   if (bot.levelEnd() == AutoplayBot::LEVEL_END::none) return;
   const bool won = bot.levelEnd() == AutoplayBot::LEVEL_END::won;
   row.outcome = won ? "won" : "lost";

@@ -34,9 +34,11 @@ double PlayerPace::TapInterval() {
 Vector2 PlayerPace::Turn(double now, double dt, Vector2 error, float widthDegrees, const void* target) {
   const Figures& f = figures;
   if (target != target_) {
+    // From one target to the next the eyes move first; from rest the reaction that found the
+    // target was the wait.
+    pauseUntil_ = target_ ? now + Normal(f.switchMean, f.switchSpread, f.switchMean / 2, f.switchMean * 2) : now;
     target_ = target;
     strokeTime_ = 0;
-    pauseUntil_ = now + Normal(f.switchMean, f.switchSpread, f.switchMean / 2, f.switchMean * 2);
   }
   if (now < pauseUntil_) return {};
   const float width = std::max(widthDegrees, 0.5f);

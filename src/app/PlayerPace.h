@@ -38,9 +38,9 @@ class PlayerPace {
     // Seconds from the crosshair seen on a target to the shoot tap: a go decision on a moment
     // the player is waiting for, quicker than a fresh reaction.
     float triggerMean = 0.2f, triggerSpread = 0.04f;
-    // Seconds between taps while the crosshair stays on: a thumb tapping a button while the
-    // other one aims manages 3-4 taps a second (finger-tapping tests reach 5-6 at full effort).
-    float tapMean = 0.3f, tapSpread = 0.05f, tapMin = 0.2f;
+    // Seconds between taps while the crosshair stays on: finger-tapping tests reach 5-6 taps
+    // a second at full effort; a thumb on a button while the other one aims, about 4.
+    float tapMean = 0.25f, tapSpread = 0.04f, tapMin = 0.17f;
     // Seconds the tapping goes on after the crosshair has left the target, before the player
     // sees it: one reaction to a change in what is watched.
     float stopTappingAfter = 0.2f;

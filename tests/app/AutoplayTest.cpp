@@ -1,12 +1,14 @@
 // The autoplay bot plays the real program through the player's own touches: it wins level 1
 // on every difficulty with the progress saved as a first win saves it, and it ends a level it
-// cannot win as lost, after the one revive an advert buys.
+// cannot win as lost, after the one revive an advert buys. At a first-time player's pace it
+// still wins level 1 on easy, taking longer over each stop, and repeats exactly under a seed.
 #include <gtest/gtest.h>
 
 #include <array>
 #include <cstdio>
 #include <filesystem>
 #include <future>
+#include <sstream>
 #include <string>
 
 #include "ProgramRunner.h"
@@ -29,6 +31,28 @@ std::string Field(const std::string& out, const std::string& key) {
 std::string SavedValue(const fs::path& saveDir, const std::string& key) {
   std::string line = Field("\n" + RunVelmora("--print-save --save-dir " + saveDir.string()).out, key);
   return line.substr(line.find('\t') + 1);  // past the type
+}
+
+// The seconds the ride was held at its stops, summed over the "stop N" lines of --stats (a
+// stop still held at the end counts as none).
+double SecondsAtStops(const std::string& out) {
+  double total = 0;
+  std::istringstream lines(out);
+  for (std::string line; std::getline(lines, line);) {
+    if (line.rfind("stop ", 0) != 0) continue;
+    double held = std::stod(line.substr(line.rfind('\t') + 1));
+    if (held > 0) total += held;
+  }
+  return total;
+}
+
+// The --stats lines that do not depend on the machine (the frame times do).
+std::string SimulatedStats(const std::string& out) {
+  std::string kept;
+  std::istringstream lines(out);
+  for (std::string line; std::getline(lines, line);)
+    if (line.find('\t') != std::string::npos && line.rfind("frame ms", 0) != 0) kept += line + "\n";
+  return kept;
 }
 
 class AutoplayTest : public ScratchFolderTest {};
@@ -95,6 +119,31 @@ TEST_F(AutoplayTest, WinsLevelTwoOnEveryDifficultyForFiveSeedsWithItsAchievement
       EXPECT_EQ(SavedValue(save / "games-service", "achievement/CgkIu7qW5ZQdEAIQBg"), "100");
     }
   }
+}
+
+TEST_F(AutoplayTest, AtAPlayersPaceItStillWinsLevelOneOnEasyButTakesLongerAtEveryStop) {
+  const std::array<std::string, 3> skills = {"expert", "player", "player"};
+  std::array<std::future<ProgramResult>, 3> runs;
+  for (size_t i = 0; i < runs.size(); ++i) {
+    fs::path save = dir / std::to_string(i);
+    fs::create_directories(save);
+    runs[i] = std::async(std::launch::async, RunVelmora,
+                         "--headless --level 1 --autoplay --seed 1 --frames 9000 --stats --difficulty easy --bot-skill " +
+                             skills[i] + " --save-dir " + save.string(),
+                         "");
+  }
+  ProgramResult expert = runs[0].get(), player = runs[1].get(), again = runs[2].get();
+  ASSERT_EQ(expert.code, 0) << expert.out;
+  ASSERT_EQ(player.code, 0) << player.out;
+  EXPECT_EQ(Field(expert.out, "bot skill"), "expert");
+  EXPECT_EQ(Field(player.out, "bot skill"), "player");
+  EXPECT_NE(player.out.find("Finished level 1!"), std::string::npos);
+  // Slower to see, turn and tap: every stop together takes the player clearly longer, and the
+  // level as a whole too (the ride between the stops is the same for both).
+  EXPECT_GT(SecondsAtStops(player.out), 1.25 * SecondsAtStops(expert.out)) << expert.out << player.out;
+  EXPECT_GT(std::stod(Field(player.out, "game seconds")), std::stod(Field(expert.out, "game seconds")) + 5);
+  // Its own seeded draws: the same seed plays the same game.
+  EXPECT_EQ(SimulatedStats(again.out), SimulatedStats(player.out));
 }
 
 TEST_F(AutoplayTest, LevelItCannotWinEndsLostAfterTheOneRevive) {

@@ -19,9 +19,14 @@ TEST(CommandLineTest, AcceptsEveryFlagWithItsValue) {
   EXPECT_DOUBLE_EQ(*c->seconds, 2.5);
   EXPECT_FLOAT_EQ(*c->dt, 0.02f);
   EXPECT_EQ(c->screenshot, "shot.png");
-  auto campaign = CommandLine::Parse({"--autoplay", "--campaign"}, error);
+  EXPECT_EQ(c->botSkill, CommandLine::BOT_SKILL::expert) << "the bot is the expert unless asked";
+  auto campaign = CommandLine::Parse({"--autoplay", "--campaign", "--bot-skill", "player"}, error);
   ASSERT_TRUE(campaign) << error;
   EXPECT_TRUE(campaign->campaign);
+  EXPECT_EQ(campaign->botSkill, CommandLine::BOT_SKILL::player);
+  auto expert = CommandLine::Parse({"--autoplay", "--bot-skill=expert"}, error);
+  ASSERT_TRUE(expert) << error;
+  EXPECT_EQ(expert->botSkill, CommandLine::BOT_SKILL::expert);
 }
 
 TEST(CommandLineTest, RejectsBadInputWithOneLine) {
@@ -30,6 +35,7 @@ TEST(CommandLineTest, RejectsBadInputWithOneLine) {
       {"--level", "2x"},    {"--difficulty", "x"}, {"--frames", "-1"},    {"--frames", "1.5"},
       {"--seconds", "nan"}, {"--dt", "1"},         {"--seed", "-3"},      {"--frames", "3", "--seconds", "1"},
       {"--headless=yes"},   {"level"},             {"--campaign"},        {"--autoplay", "--campaign", "--level", "2"},
+      {"--autoplay", "--bot-skill", "novice"},      {"--autoplay", "--bot-skill"},  {"--bot-skill", "player"},
   };
   for (auto& args : bad) {
     std::string error;
@@ -37,4 +43,7 @@ TEST(CommandLineTest, RejectsBadInputWithOneLine) {
     EXPECT_FALSE(error.empty()) << args[0];
     EXPECT_EQ(error.find('\n'), std::string::npos) << error;
   }
+  std::string error;
+  CommandLine::Parse({"--autoplay", "--bot-skill", "novice"}, error);
+  EXPECT_EQ(error, "option --bot-skill expects expert or player, got 'novice'");
 }

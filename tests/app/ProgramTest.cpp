@@ -67,7 +67,7 @@ TEST_F(ProgramTest, DamagedSaveIsSetAsideAndTheGameStillRuns) {
 }
 
 TEST_F(ProgramTest, BadFlagsExitWithCodeTwoAndOneLine) {
-  for (const char* args : {"--frobnicate", "--level 9", "--difficulty impossible", "--seconds"}) {
+  for (const char* args : {"--frobnicate", "--level 9", "--difficulty impossible", "--seconds", "--autoplay --bot-skill novice"}) {
     ProgramResult r = RunVelmora(args);
     EXPECT_EQ(r.code, 2) << args;
     EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 1) << r.out;
