@@ -36,8 +36,8 @@ class LaboratoryLevelsTest : public ScratchFolderTest {
 TEST_F(LaboratoryLevelsTest, TheBotWinsLevelFourThroughTheElevatorHorde) {
   PlayAll(4, 9000, [](const BotCase&, const ProgramResult& r) {
     EXPECT_EQ(CountOf(r.out, "Finished level 4!"), 1u);
-    // The three stops' thirteen and the horde's nine.
-    EXPECT_NE(r.out.find("enemies defeated\t22\n"), std::string::npos) << r.out;
+    // The four stops' seventeen and the horde's nine.
+    EXPECT_NE(r.out.find("enemies defeated\t26\n"), std::string::npos) << r.out;
   });
 }
 

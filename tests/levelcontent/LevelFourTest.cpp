@@ -1,4 +1,4 @@
-// Level 4 as the program loads it, played by code that kills what wakes: the three stops,
+// Level 4 as the program loads it, played by code that kills what wakes: the four stops,
 // then the elevator, where the player is shut in while the horde comes through the doors.
 #include <gtest/gtest.h>
 
@@ -36,7 +36,7 @@ TEST_F(LevelFourTest, TheElevatorShutsThePlayerInWithAHordeOfNineAndItsEndWinsTh
 
   // The horde is fought at the doors: enemies die only once they have come near.
   int most = 0;
-  reach = 9;
+  reach = 6;
   ASSERT_TRUE(RunUntil([&] {
     most = std::max(most, horde->currentEnemies);
     return horde->state == HORDE::finished;
