@@ -33,6 +33,7 @@ void FinalBossController::Describe(TypeBuilder<FinalBossController>& t) {
   t.Field("originalPosition", &FinalBossController::originalPosition);
   t.Field("capsuleTemplate", &FinalBossController::capsuleTemplate);
   t.Field("capsuleParentTransform", &FinalBossController::capsuleParentTransform);
+  t.Field("capsuleHint", &FinalBossController::capsuleHint);
   t.Field("targets", &FinalBossController::targets);
   t.Field("enemyToSpawnIndex", &FinalBossController::enemyToSpawnIndex);
   t.Field("reCenterCanvas", &FinalBossController::reCenterCanvas);
@@ -227,6 +228,8 @@ void FinalBossController::CreateCapsules() {
       capsuleSpawnPositions[capsulesToSpawn]) {
     Transform& point = *capsuleSpawnPositions[capsulesToSpawn];
     GameObject* capsule = Instantiate(capsuleTemplate, point.position(), point.rotation());
+    // The first drop is a set piece of its own: say what the falling pods are.
+    if (capsuleHint) capsuleHint->SetActive(true);
     if (auto* behaviour = capsule ? capsule->GetComponent<CapsuleBehaviour>() : nullptr) {
       using ENEMY = CapsuleBehaviour::ENEMY_IN_CAPSULE;
       switch (enemyToSpawnIndex) {

@@ -39,6 +39,7 @@ class FinalBossController : public HitCountedBoss {
   PrefabRef capsuleTemplate;                // carries a CapsuleBehaviour
   Ref<Transform> capsuleParentTransform;    // its direct children are the drop points
   std::vector<Ref<Transform>> capsuleSpawnPositions;  // filled on the first frame; four used
+  Ref<GameObject> capsuleHint;              // words shown as the first capsule drops (once: they remove themselves)
   float currentStaggerDamage = 0;           // hits counted on the current target
   float damageNeededToStagger = 1;          // hits on the current target that stagger
   Ref<NavMeshAgent> agent;                  // this object's; taken on the first frame

@@ -6,6 +6,7 @@
 #include "level/EndgameGUIController.h"
 #include "level/FallEndLevel.h"
 #include "level/GameController.h"
+#include "level/HintTrigger.h"
 #include "level/ReCenterController.h"
 #include "level/SceneReset.h"
 #include "level/ScoreController.h"
@@ -13,6 +14,7 @@
 #include "level/TimelineActivator.h"
 #include "level/TimelineGameResume.h"
 #include "level/WaypointBehaviour.h"
+#include "level/WinStars.h"
 
 namespace velmora {
 void RegisterLevelComponents() {
@@ -29,5 +31,7 @@ void RegisterLevelComponents() {
   TypeOf<TimelineGameResume>();
   TypeOf<ReCenterController>();
   TypeOf<ScoreDisplay>();
+  TypeOf<HintTrigger>();
+  TypeOf<WinStars>();
 }
 }  // namespace velmora

@@ -77,6 +77,20 @@ TEST_F(FinalBossTest, AChargeWithinReachStrikesInItsFirstFrameAndCostsThePlayerO
   EXPECT_EQ(health->totalHealth, before - 1) << "the attack clip's event lands the blow";
 }
 
+// The first wave is announced: the capsule words show as the first capsule drops, not before.
+TEST_F(FinalBossTest, TheCapsuleHintShowsWithTheFirstDrop) {
+  GameObject* hint = engine.CreateGameObject("CapsuleHint");
+  hint->SetActive(false);
+  boss->capsuleHint = hint;
+  BeginFight();
+  HitTarget();
+  ASSERT_TRUE(RunUntilState(FINAL_STATE::retreating, 4));
+  EXPECT_TRUE(Capsules().empty());
+  EXPECT_FALSE(hint->activeSelf()) << "said before anything falls";
+  ASSERT_TRUE(RunUntil([&] { return !Capsules().empty(); }, 4));
+  EXPECT_TRUE(hint->activeSelf());
+}
+
 // A minion dead before the boss is home: it waits there, still retreating and not turning,
 // and the kind does not advance, so the next wave holds zombies again.
 TEST_F(FinalBossTest, AWaveEnemyDeadBeforeTheBossIsHomeKeepsItRetreatingAndTheKindUnchanged) {

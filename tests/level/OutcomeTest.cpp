@@ -3,11 +3,13 @@
 
 #include "RideFixture.h"
 #include "engine/store/Store.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "frontend/LevelLoader.h"
 #include "level/ButtonController.h"
 #include "level/EndgameGUIController.h"
 #include "level/ScoreController.h"
+#include "level/WinStars.h"
 #include "player/HealthController.h"
 
 using namespace velmora;
@@ -156,6 +158,29 @@ TEST_F(OutcomeTest, LabelsFollowTheStoredLanguage) {
     gui->UpdateValues();
     EXPECT_EQ(gui->scoreText->text, c.score) << c.language;
     EXPECT_EQ(gui->enemiesDefeatedText->text, c.enemies) << c.language;
+  }
+}
+
+TEST_F(OutcomeTest, WinStarsTellHowCleanlyTheLevelWasWon) {
+  GameObject* row = Panel("Stars", gui->winPanel.get());
+  row->SetActive(true);  // shows with the panel
+  auto* stars = row->AddComponent<WinStars>();
+  for (int i = 0; i < WinStars::MAX_STARS; ++i) {
+    stars->stars.push_back(engine.CreateGameObject("Star", &row->transform)->AddComponent<Image>());
+  }
+  struct Case { int health; bool revived; int expected; };
+  for (const Case& c : {Case{5, false, 3}, Case{4, false, 3}, Case{3, false, 2}, Case{2, false, 2},
+                        Case{1, false, 1}, Case{5, true, 1}}) {
+    gui->winPanel->SetActive(false);
+    health->totalHealth = c.health;
+    gc->hasUsedSecondChance = c.revived;
+    gc->WinGame();
+    ASSERT_TRUE(Shown(gui->winPanel));
+    EXPECT_EQ(stars->earned, c.expected) << c.health << " health, revived " << c.revived;
+    for (int i = 0; i < WinStars::MAX_STARS; ++i) {
+      const Color want = i < c.expected ? stars->earnedColor : stars->missedColor;
+      EXPECT_EQ(stars->stars[i]->color.r, want.r) << "star " << i << " at " << c.health << " health";
+    }
   }
 }
 

@@ -1,4 +1,4 @@
-// Doors and bars, the fall that ends a level, the reset volume, and the pair that hands the
+// Doors and bars, the fall that ends a level, the reset volume, the volume that shows a hint, and the pair that hands the
 // level to a scripted sequence and takes it back.
 #include "RideFixture.h"
 
@@ -16,6 +16,7 @@
 #include "level/BarsBehaviour.h"
 #include "level/DoorBehaviour.h"
 #include "level/FallEndLevel.h"
+#include "level/HintTrigger.h"
 #include "level/SceneReset.h"
 #include "level/TimelineActivator.h"
 #include "level/TimelineGameResume.h"
@@ -190,6 +191,24 @@ TEST_F(TriggerFixture, AResetVolumeLoadsItsSceneAtOnceWhenThePlayerEntersIt) {
   player->transform.SetPosition({0, 0, 5});
   Frame();
   EXPECT_EQ(built, std::vector<int>{2});
+}
+
+TEST_F(TriggerFixture, AHintVolumeShowsItsWordsToThePlayerOnceAndNotToEnemies) {
+  GameObject* words = engine.CreateGameObject("Hint");
+  words->SetActive(false);
+  GameObject* volume = Volume("HintVolume", {0, 0, 5});
+  volume->AddComponent<HintTrigger>()->hint = words;
+  GameObject* zombie = Body("Zombie", "Enemy", {0, 0, 0});
+  Body(player, "Player", {0, 0, -3});
+  Frame();
+  MoveTo(zombie, 5);
+  EXPECT_FALSE(words->activeSelf()) << "an enemy walking through is told nothing";
+  MoveTo(player, 5);
+  EXPECT_TRUE(words->activeSelf());
+  words->SetActive(false);  // read and gone
+  MoveTo(player, -3);
+  MoveTo(player, 5);
+  EXPECT_FALSE(words->activeSelf()) << "said once";
 }
 
 // --- the hand-over to a scripted sequence and back ---
