@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "engine/core/GameObject.h"
 #include "engine/physics/PhysicsService.h"
@@ -156,8 +157,19 @@ BulletScene::BodyProxy* BulletScene::ResolveOwner(const Collider& c) const {
 
 // --- building ---
 
-BulletScene::ShapeKey BulletScene::KeyOf(const Collider& c) {
-  return {c.shape(), Abs(c.transform().lossyScale()), c.isTrigger};
+BulletScene::ColliderProxy& BulletScene::Place(ColliderProxy& cp) {
+  const Collider& c = *cp.collider;
+  const Vector3 center = c.center;
+  if (cp.placedFrom.Matches(c.transform()) && std::memcmp(&center, &cp.placedCenter, sizeof center) == 0) return cp;
+  cp.pose = ColliderPose(c);
+  cp.scale = Abs(c.transform().lossyScale());
+  cp.placedFrom.Take(c.transform());
+  cp.placedCenter = center;
+  return cp;
+}
+
+BulletScene::ShapeKey BulletScene::KeyOf(ColliderProxy& cp) {
+  return {cp.collider->shape(), Place(cp).scale, cp.collider->isTrigger};
 }
 
 BulletScene::BodyKey BulletScene::KeyOf(const Rigidbody& rb) {
@@ -242,7 +254,7 @@ void BulletScene::RebuildCollider(ColliderProxy& cp, const ShapeKey& key) {
   cp.object->setCollisionShape(cp.shape.get());
   cp.object->setUserIndex(kOwnObject);
   cp.object->setUserPointer(&cp);
-  cp.lastPose = ColliderPose(*cp.collider);
+  cp.lastPose = Place(cp).pose;
   cp.object->setWorldTransform(cp.lastPose);
   if (key.trigger) {
     cp.object->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_NO_CONTACT_RESPONSE);
@@ -265,7 +277,7 @@ void BulletScene::RebuildBody(BodyProxy& bp, const BodyKey& key) {
   btTransform inverse = bp.lastPose.inverse();
   for (auto& cp : colliders_)
     if (cp->owner == &bp && cp->built && !cp->key.trigger) {
-      bp.compound->addChildShape(inverse * ColliderPose(*cp->collider), cp->shape.get());
+      bp.compound->addChildShape(inverse * Place(*cp).pose, cp->shape.get());
       bp.children.push_back(cp.get());
     }
 
@@ -312,7 +324,7 @@ void BulletScene::SyncFromObjects() {
   }
   shapesDirty_ = false;
   for (auto& cp : colliders_) {
-    ShapeKey key = KeyOf(*cp->collider);
+    ShapeKey key = KeyOf(*cp);
     if (!cp->built || !(key == cp->key)) RebuildCollider(*cp, key);
   }
   for (auto& bp : bodies_) {
@@ -338,7 +350,7 @@ void BulletScene::SyncBodyPose(BodyProxy& bp) {
   btTransform inverse = pose.inverse();
   bool childMoved = false;
   for (size_t i = 0; i < bp.children.size(); ++i) {
-    btTransform local = inverse * ColliderPose(*bp.children[i]->collider);
+    btTransform local = inverse * Place(*bp.children[i]).pose;
     int index = static_cast<int>(i);
     if (!(local == bp.compound->getChildTransform(index))) {
       bp.compound->updateChildTransform(index, local, false);
@@ -350,7 +362,7 @@ void BulletScene::SyncBodyPose(BodyProxy& bp) {
 }
 
 void BulletScene::SyncOwnObjectPose(ColliderProxy& cp) {
-  btTransform pose = ColliderPose(*cp.collider);
+  const btTransform& pose = Place(cp).pose;
   if (pose == cp.lastPose) return;
   cp.lastPose = pose;
   cp.object->setWorldTransform(pose);

@@ -6,6 +6,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/core/TransformSnapshot.h"
 #include "engine/math/Ray.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/RaycastHit.h"
@@ -87,6 +88,12 @@ class BulletScene {
     std::unique_ptr<btCollisionShape> shape;
     std::unique_ptr<btCollisionObject> object;  // own object; null for a solid child of a body
     btTransform lastPose;                       // of the own object
+    // Where the collider is and how large, worked out again only when its transform chain
+    // or its centre changed since (static scenery is most colliders and never moves).
+    TransformSnapshot placedFrom;
+    Vector3 placedCenter;
+    btTransform pose;
+    Vector3 scale;  // absolute lossy scale
   };
   struct BodyProxy {
     Rigidbody* rb = nullptr;
@@ -100,7 +107,9 @@ class BulletScene {
     btTransform lastPose;                  // given to Bullet or written back to the transform
   };
 
-  static ShapeKey KeyOf(const Collider& c);
+  // Brings cp's pose and scale up to date with its transforms; returns cp.
+  static ColliderProxy& Place(ColliderProxy& cp);
+  static ShapeKey KeyOf(ColliderProxy& cp);
   static BodyKey KeyOf(const Rigidbody& rb);
   static std::unique_ptr<btCollisionShape> MakeShape(const ShapeKey& key);
   static btTransform ColliderPose(const Collider& c);

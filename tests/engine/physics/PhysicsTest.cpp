@@ -145,6 +145,64 @@ TEST_F(PhysicsTest, RayThroughAScaledBoxStopsAtItsScaledSurface) {
   EXPECT_NEAR(hit.distance, 3, 0.01f);
 }
 
+// A collider's pose is kept until something up its chain changes: after every change the
+// rays hit exactly where they hit a wall built afresh with the same values.
+TEST_F(PhysicsTest, AStaticWallFollowsEveryChangeUpItsChain) {
+  struct Chain {
+    Vector3 rootPosition{0, 0, 6}, wallCenter;
+    Quaternion midRotation;
+    Vector3 midScale = Vector3::one();
+    bool underOther = false;
+  };
+  auto build = [](World& w, const Chain& c) {
+    GameObject* root = w.Object("Root", c.rootPosition);
+    GameObject* other = w.Object("Other", {1, 0, 8});
+    GameObject* mid = w.Object("Mid", {0.5f, 0, 0}, c.underOther ? &other->transform : &root->transform);
+    mid->transform.localRotation = c.midRotation;
+    mid->transform.localScale = c.midScale;
+    BoxCollider* wall = w.Box("Wall", {0, 0, 0.25f}, {3, 2, 1}, &mid->transform);
+    wall->center = c.wallCenter;
+    return wall;
+  };
+  // Where four rays from the side hit, in a world with that one wall (its own service: two
+  // engines are alive at once).
+  auto hits = [](World& w) {
+    std::vector<float> out;
+    for (float x : {-1.0f, 0.0f, 0.6f, 1.7f}) {
+      RaycastHit hit;
+      bool any = w.physics->Raycast({{x, 0.3f, -2}, Vector3::forward()}, 100, hit, Physics::DefaultRaycastLayers);
+      out.insert(out.end(), {any ? hit.distance : -1, hit.point.x, hit.point.y, hit.point.z, hit.normal.x, hit.normal.z});
+    }
+    return out;
+  };
+
+  Chain c;
+  BoxCollider* wall = build(*this, c);
+  Frames(1);
+  struct Case {
+    const char* what;
+    std::function<void()> change;
+  };
+  Transform* mid = wall->transform().parent();
+  const Case cases[] = {
+      {"nothing", [] {}},
+      {"the root moved", [&] { c.rootPosition.z += 1.5f; mid->parent()->localPosition = c.rootPosition; }},
+      {"the middle turned", [&] { c.midRotation = Quaternion::Euler(0, 30, 0); mid->localRotation = c.midRotation; }},
+      {"the middle grew", [&] { c.midScale = {1.5f, 1, 2}; mid->localScale = c.midScale; }},
+      {"the centre moved", [&] { c.wallCenter = {-0.75f, 0, 0}; wall->center = c.wallCenter; }},
+      {"moved under another parent", [&] { c.underOther = true; mid->SetParent(&engine.Find("/Other")->transform, false); }},
+  };
+  for (const Case& k : cases) {
+    k.change();
+    Frames(1);
+    std::vector<float> seen = hits(*this);
+    World fresh;
+    build(fresh, c);
+    fresh.Frames(1);
+    EXPECT_EQ(seen, hits(fresh)) << k.what;
+  }
+}
+
 TEST_F(PhysicsTest, ReenabledColliderIsHitAgain) {
   Box("Far", {0, 0, 10});
   auto* nearBox = Box("Near", {0, 0, 5});
