@@ -1,7 +1,8 @@
 #include "engine/audio/AudioClip.h"
 
+#include <bit>
+#include <cstring>
 #include <fstream>
-#include <iterator>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -87,10 +88,17 @@ std::optional<AudioClip> AudioClip::Decode(std::string name, const std::vector<u
   clip.sampleRate = static_cast<int>(rate);
   clip.channels = channels;
   const size_t count = dataSize / (bits / 8);
-  clip.samples.resize(count);
-  for (size_t i = 0; i < count; ++i)
-    clip.samples[i] = bits == 16 ? static_cast<int16_t>(U16(bytes, dataAt + 2 * i))
-                                 : static_cast<int16_t>((static_cast<int>(bytes[dataAt + i]) - 128) << 8);
+  const uint8_t* data = bytes.data() + dataAt;
+  if (bits == 16 && std::endian::native == std::endian::little) {
+    // The file's little-endian samples are already ours: one copy, not a loop over them.
+    clip.samples.resize(count);
+    std::memcpy(clip.samples.data(), data, count * sizeof(int16_t));
+  } else {
+    clip.samples.reserve(count);
+    for (size_t i = 0; i < count; ++i)
+      clip.samples.push_back(bits == 16 ? static_cast<int16_t>(data[2 * i] | data[2 * i + 1] << 8)
+                                        : static_cast<int16_t>((static_cast<int>(data[i]) - 128) << 8));
+  }
   clip.length = static_cast<float>(static_cast<double>(clip.frames()) / rate);
   return clip;
 }
@@ -121,7 +129,16 @@ const AudioClip* AudioClip::Load(std::string_view resourcePath, std::string* err
     if (error) *error = "audio clip \"" + path + "\": cannot open generated/audio/" + path + ".wav";
     return nullptr;
   }
-  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  // Read whole: a byte at a time through the stream was most of a level's load.
+  std::vector<uint8_t> bytes;
+  in.seekg(0, std::ios::end);
+  const std::streamoff size = in.tellg();
+  in.seekg(0);
+  if (size > 0) {
+    bytes.resize(static_cast<size_t>(size));
+    in.read(reinterpret_cast<char*>(bytes.data()), size);
+    bytes.resize(static_cast<size_t>(in.gcount()));
+  }
   std::optional<AudioClip> clip = Decode(path, bytes, &why);
   if (!clip) {
     if (error) *error = "audio clip \"" + path + "\": generated/audio/" + path + ".wav: " + why;
