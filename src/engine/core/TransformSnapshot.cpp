@@ -1,15 +1,8 @@
 #include "engine/core/TransformSnapshot.h"
 
-#include <cstring>
+#include "engine/math/SameBits.h"
 
 namespace velmora {
-
-namespace {
-template <class T>
-bool SameBits(const T& a, const T& b) {
-  return std::memcmp(&a, &b, sizeof(T)) == 0;  // -0 and 0 give different products: bit for bit
-}
-}  // namespace
 
 bool TransformSnapshot::Matches(const Transform& t) const {
   const Transform* at = &t;

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 
 #include "engine/core/GameObject.h"
+#include "engine/math/SameBits.h"
 #include "engine/physics/PhysicsService.h"
 #include "engine/physics/Rigidbody.h"
 
@@ -160,11 +160,12 @@ BulletScene::BodyProxy* BulletScene::ResolveOwner(const Collider& c) const {
 BulletScene::ColliderProxy& BulletScene::Place(ColliderProxy& cp) {
   const Collider& c = *cp.collider;
   const Vector3 center = c.center;
-  if (cp.placedFrom.Matches(c.transform()) && std::memcmp(&center, &cp.placedCenter, sizeof center) == 0) return cp;
+  if (cp.placedFrom.Matches(c.transform()) && SameBits(center, cp.placedCenter)) return cp;
   cp.pose = ColliderPose(c);
   cp.scale = Abs(c.transform().lossyScale());
   cp.placedFrom.Take(c.transform());
   cp.placedCenter = center;
+  ++cp.placements;
   return cp;
 }
 
@@ -255,6 +256,7 @@ void BulletScene::RebuildCollider(ColliderProxy& cp, const ShapeKey& key) {
   cp.object->setUserIndex(kOwnObject);
   cp.object->setUserPointer(&cp);
   cp.lastPose = Place(cp).pose;
+  cp.lastPoseFrom = cp.placements;
   cp.object->setWorldTransform(cp.lastPose);
   if (key.trigger) {
     cp.object->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_NO_CONTACT_RESPONSE);
@@ -332,8 +334,9 @@ void BulletScene::SyncFromObjects() {
     if (bp->dirty || !bp->built || !(key == bp->key)) RebuildBody(*bp, key);
     SyncBodyPose(*bp);
   }
+  // Every collider was placed by its key above, and no transform has changed since.
   for (auto& cp : colliders_)
-    if (cp->object) SyncOwnObjectPose(*cp);
+    if (cp->object) MoveOwnObject(*cp);
 }
 
 void BulletScene::SyncBodyPose(BodyProxy& bp) {
@@ -361,8 +364,12 @@ void BulletScene::SyncBodyPose(BodyProxy& bp) {
   if (moved || childMoved) world_.updateSingleAabb(&body);
 }
 
-void BulletScene::SyncOwnObjectPose(ColliderProxy& cp) {
-  const btTransform& pose = Place(cp).pose;
+void BulletScene::SyncOwnObjectPose(ColliderProxy& cp) { MoveOwnObject(Place(cp)); }
+
+void BulletScene::MoveOwnObject(ColliderProxy& cp) {
+  if (cp.placements == cp.lastPoseFrom) return;  // lastPose is that very pose
+  cp.lastPoseFrom = cp.placements;
+  const btTransform& pose = cp.pose;
   if (pose == cp.lastPose) return;
   cp.lastPose = pose;
   cp.object->setWorldTransform(pose);

@@ -93,7 +93,9 @@ class BulletScene {
     TransformSnapshot placedFrom;
     Vector3 placedCenter;
     btTransform pose;
-    Vector3 scale;  // absolute lossy scale
+    Vector3 scale;             // absolute lossy scale
+    uint64_t placements = 0;   // how often pose was worked out
+    uint64_t lastPoseFrom = 0; // the placement lastPose was copied from
   };
   struct BodyProxy {
     Rigidbody* rb = nullptr;
@@ -121,7 +123,8 @@ class BulletScene {
   void RebuildBody(BodyProxy& bp, const BodyKey& key);
   void RemoveOwnObject(ColliderProxy& cp);
   void RemoveBulletBody(BodyProxy& bp);
-  void SyncOwnObjectPose(ColliderProxy& cp);
+  void SyncOwnObjectPose(ColliderProxy& cp);  // Place, then MoveOwnObject
+  void MoveOwnObject(ColliderProxy& cp);      // to where it was placed last
   void SyncBodyPose(BodyProxy& bp);
   // Colliders among the broadphase candidates of an AABB whose shapes overlap `probe`.
   template <class Fn>

@@ -1,6 +1,7 @@
 #pragma once
 #include <array>
 #include <cmath>
+#include <cstdint>
 
 #include "engine/math/Vector3.h"
 #include "engine/render/Bounds.h"
@@ -28,12 +29,25 @@ struct Frustum {
   // Conservative: a box that straddles two side planes outside a corner counts as inside,
   // which only errs toward "visible".
   bool Intersects(const Bounds& b) const {
-    for (const Plane& pl : planes) {
-      float r = std::fabs(pl.normal.x) * b.extents.x + std::fabs(pl.normal.y) * b.extents.y +
-                std::fabs(pl.normal.z) * b.extents.z;
-      if (pl.GetDistanceToPoint(b.center) < -r) return false;
-    }
+    for (const Plane& pl : planes)
+      if (Outside(pl, b)) return false;
     return true;
+  }
+  // The same answer; `firstPlane` (0 to 5) is tried first and becomes the plane that ruled
+  // the box out, because a box out of view is most often out past the same plane next frame.
+  bool Intersects(const Bounds& b, uint8_t& firstPlane) const {
+    if (Outside(planes[firstPlane], b)) return false;
+    for (uint8_t i = 0; i < planes.size(); ++i)
+      if (i != firstPlane && Outside(planes[i], b)) {
+        firstPlane = i;
+        return false;
+      }
+    return true;
+  }
+  static bool Outside(const Plane& pl, const Bounds& b) {
+    float r = std::fabs(pl.normal.x) * b.extents.x + std::fabs(pl.normal.y) * b.extents.y +
+              std::fabs(pl.normal.z) * b.extents.z;
+    return pl.GetDistanceToPoint(b.center) < -r;
   }
 };
 

@@ -51,6 +51,12 @@ class MeshRenderer : public Component {
   uint64_t boundsVersion_ = 0;  // of the world matrix worldBounds_ was made with
   SHAPE boundsMesh_ = SHAPE::none;
   Bounds worldBounds_;
+  // The last judgement of the visibility pass: what the cameras saw of which box.
+  friend class VisibilityTracker;
+  uint64_t judgedFrusta_ = 0;  // VisibilityTracker's stamp of the cameras' frusta; 0: never
+  Bounds judgedBounds_;
+  bool judgedSeen_ = false;
+  uint8_t outsidePlane_ = 0;  // of the frustum that last ruled it out: tried first next time
 };
 
 }  // namespace velmora

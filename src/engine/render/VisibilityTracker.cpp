@@ -1,14 +1,32 @@
 #include "engine/render/VisibilityTracker.h"
 
+#include <cstring>
+
+#include "engine/math/SameBits.h"
+
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderRegistry.h"
 
 namespace velmora {
 
+std::atomic<uint64_t> VisibilityTracker::nextStamp_{1};
+
+namespace {
+template <class T>
+bool SameRun(const T* a, const T* b, size_t n) {
+  return n == 0 || std::memcmp(a, b, n * sizeof(T)) == 0;
+}
+}  // namespace
+
 int VisibilityTracker::Update(Engine& e) {
   frusta_.clear();
   for (Camera* c : RenderRegistry<Camera>::Active(e)) frusta_.push_back(c->CalculateFrustum());
+  if (frustaStamp_ == 0 || frusta_.size() != lastFrusta_.size() ||
+      !SameRun(frusta_.data(), lastFrusta_.data(), frusta_.size())) {
+    lastFrusta_ = frusta_;
+    frustaStamp_ = nextStamp_.fetch_add(1, std::memory_order_relaxed);
+  }
   matrices_.NextFrame();
   int changes = 0;
   // A copy: the callbacks may create renderers, which count as visible until next frame.
@@ -19,11 +37,18 @@ int VisibilityTracker::Update(Engine& e) {
     bool seen = false;
     if (r->isActiveAndEnabled() && r->mesh != PrimitiveMesh::SHAPE::none && !frusta_.empty()) {
       Bounds b = r->WorldBounds(matrices_);
-      for (const Frustum& f : frusta_)
-        if (f.Intersects(b)) {
-          seen = true;
-          break;
-        }
+      if (r->judgedFrusta_ == frustaStamp_ && SameBits(b, r->judgedBounds_)) {
+        seen = r->judgedSeen_;
+      } else {
+        for (const Frustum& f : frusta_)
+          if (f.Intersects(b, r->outsidePlane_)) {
+            seen = true;
+            break;
+          }
+        r->judgedFrusta_ = frustaStamp_;
+        r->judgedBounds_ = b;
+        r->judgedSeen_ = seen;
+      }
     }
     if (seen == r->isVisible) continue;
     r->isVisible = seen;

@@ -1,4 +1,6 @@
 #pragma once
+#include <atomic>
+#include <cstdint>
 #include <vector>
 
 #include "engine/render/Frustum.h"
@@ -20,6 +22,11 @@ class VisibilityTracker {
  private:
   // Kept between frames so a frame allocates nothing once the scene's size is reached.
   std::vector<Frustum> frusta_;
+  // The cameras' frusta stand still (a stop, a paused ride) as often as not: while they and
+  // a renderer's box are bit for bit what they were, its last judgement stands.
+  std::vector<Frustum> lastFrusta_;
+  uint64_t frustaStamp_ = 0;              // changes whenever the frusta do; unique across trackers
+  static std::atomic<uint64_t> nextStamp_;
   std::vector<MeshRenderer*> renderers_;
   WorldMatrixCache matrices_;
 };

@@ -1,22 +1,17 @@
 #include "engine/render/WorldMatrixCache.h"
 
 #include <algorithm>
-#include <cstring>
+
+#include "engine/math/SameBits.h"
 
 namespace velmora {
 
 std::atomic<uint64_t> WorldMatrixCache::nextVersion_{1};
 const WorldMatrixCache::World WorldMatrixCache::ROOT{glm::mat4(1), 0};
 
-namespace {
-template <class T>
-bool Same(const T& a, const T& b) {
-  return std::memcmp(&a, &b, sizeof(T)) == 0;  // bit for bit: -0 and 0 make different matrices
-}
-}  // namespace
-
 WorldMatrixCache::Entry& WorldMatrixCache::Slot(const Transform* key) {
   const size_t mask = entries_.size() - 1;
+  __builtin_prefetch(key);  // its fields are compared next
   for (size_t i = (reinterpret_cast<uintptr_t>(key) * 0x9E3779B97F4A7C15ull >> 24) & mask;; i = (i + 1) & mask) {
     Entry& e = entries_[i];
     if (!e.key || e.key == key) return e;
@@ -53,31 +48,43 @@ void WorldMatrixCache::NextFrame() {
   }
 }
 
+const WorldMatrixCache::World& WorldMatrixCache::Confirmed(Entry& e) {
+  if (e.used != frame_) ++usedThisFrame_, e.used = frame_;
+  return e.world;
+}
+
 const WorldMatrixCache::World& WorldMatrixCache::Get(const Transform& t) {
   if (2 * (size_ + 1) > entries_.size()) Rebuild(std::max<size_t>(256, entries_.size() * 2), false);
-  {
-    Entry& e = Slot(&t);
-    if (e.key == &t && e.checked == round_) {
-      if (e.used != frame_) ++usedThisFrame_, e.used = frame_;
-      return e.world;
+  Entry* slot = &Slot(&t);
+  if (slot->key == &t && slot->checked == round_) return Confirmed(*slot);
+  // The parent first. Most often it was confirmed this round already (it is shared); when
+  // not, working it out may add entries or grow the table (the free slot found for this
+  // transform may be taken), so the entry is looked up again. Nothing adds any between
+  // here and the end.
+  const World* parent = &ROOT;
+  if (const Transform* p = t.parent()) {
+    Entry& known = Slot(p);
+    if (known.key == p && known.checked == round_) {
+      parent = &Confirmed(known);
+    } else {
+      parent = &Get(*p);
+      slot = &Slot(&t);
     }
   }
-  // The parent first (it may grow the table, so the entry is looked up after; nothing
-  // grows it between here and the end).
-  const World& parent = t.parent() ? Get(*t.parent()) : ROOT;
-  Entry& e = Slot(&t);
+  Entry& e = *slot;
   if (!e.key) {
     e.key = &t;
     ++size_;
   }
   if (e.used != frame_) ++usedThisFrame_, e.used = frame_;
-  if (e.world.version == 0 || e.parent != t.parent() || e.parentVersion != parent.version ||
-      !Same(e.position, t.localPosition) || !Same(e.rotation, t.localRotation) || !Same(e.scale, t.localScale)) {
+  if (e.world.version == 0 || e.parent != t.parent() || e.parentVersion != parent->version ||
+      !SameBits(e.position, t.localPosition) || !SameBits(e.rotation, t.localRotation) ||
+      !SameBits(e.scale, t.localScale)) {
     const glm::mat4 local = LocalMatrix(t);
     // The same product, in the same order, as the walk up in LocalToWorldMatrix.
-    e.world.matrix = t.parent() ? parent.matrix * local : local;
+    e.world.matrix = t.parent() ? parent->matrix * local : local;
     e.parent = t.parent();
-    e.parentVersion = parent.version;
+    e.parentVersion = parent->version;
     e.position = t.localPosition;
     e.rotation = t.localRotation;
     e.scale = t.localScale;

@@ -38,7 +38,8 @@ class WorldMatrixCache {
     uint32_t used = 0;     // the frame that last asked for it
     World world{glm::mat4(1), 0};
   };
-  Entry& Slot(const Transform* key);  // the key's entry, or the free one where it belongs
+  Entry& Slot(const Transform* key);
+  const World& Confirmed(Entry& e);  // an entry checked this round, marked used this frame  // the key's entry, or the free one where it belongs
   void Rebuild(size_t capacity, bool usedOnly);  // usedOnly: drops those not used this frame
 
   std::vector<Entry> entries_;  // open addressing, a power of two long, at most half full
