@@ -36,6 +36,8 @@ Engine& Engine::Current() {
 
 bool Engine::HasCurrent() { return current != nullptr; }
 
+std::atomic<size_t> Engine::nextLookupSlot_{0};
+
 GameObject* Engine::CreateGameObject(std::string name, Transform* parent) {
   auto owned = std::make_unique<GameObject>(*this, std::move(name));
   GameObject* go = owned.get();
@@ -51,6 +53,7 @@ GameObject* Engine::CreateGameObject(std::string name, Transform* parent) {
 }
 
 void Engine::AttachComponent(GameObject& go, Component& c) {
+  ++findable_;
   if (suspendAwake_ == 0 && go.activeInHierarchy_ && !go.destroyed_) AwakeComponent(c);
 }
 
@@ -80,6 +83,7 @@ void Engine::AwakeTree(GameObject* root) {
 }
 
 void Engine::ActivationChanged(GameObject& go, bool nowActive) {
+  if (nowActive) ++findable_;
   for (size_t i = 0; i < go.components_.size(); ++i) {
     Component& c = *go.components_[i];
     if (c.destroyed_) continue;

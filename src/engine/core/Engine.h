@@ -1,4 +1,5 @@
 #pragma once
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -58,17 +59,23 @@ class Engine {
   size_t objectCount() const { return objects_.size(); }
   template <class T>
   T* FindObjectOfType() const {
+    const size_t lookup = LookupSlot<T>();
+    if (KnownAbsent(lookup)) return nullptr;
     for (auto& o : objects_)
       if (o->activeInHierarchy_ && !o->destroyed_)
         if (T* t = o->GetComponent<T>()) return t;
+    NoteAbsent(lookup);
     return nullptr;
   }
   template <class T>
   std::vector<T*> FindObjectsOfType() const {
     std::vector<T*> out;
+    const size_t lookup = LookupSlot<T>();
+    if (KnownAbsent(lookup)) return out;
     for (auto& o : objects_)
       if (o->activeInHierarchy_ && !o->destroyed_)
         o->AppendComponents(out);
+    if (out.empty()) NoteAbsent(lookup);
     return out;
   }
   GameObject* FindWithTag(std::string_view tag) const;
@@ -143,6 +150,23 @@ class Engine {
   void EndComponent(Component& c);
   void ReplaceScene(int buildIndex);
   void CompactLists();
+
+  // A search that found nothing finds nothing again until a component is attached or an
+  // object becomes active (destruction only takes away). Scripts ask every frame for a boss
+  // or a kind of projectile that most scenes never have, each time over every object.
+  template <class T>
+  static size_t LookupSlot() {
+    static const size_t slot = nextLookupSlot_.fetch_add(1, std::memory_order_relaxed);
+    return slot;
+  }
+  bool KnownAbsent(size_t lookup) const { return lookup < absentAt_.size() && absentAt_[lookup] == findable_; }
+  void NoteAbsent(size_t lookup) const {
+    if (lookup >= absentAt_.size()) absentAt_.resize(lookup + 1, 0);
+    absentAt_[lookup] = findable_;
+  }
+  static std::atomic<size_t> nextLookupSlot_;
+  uint64_t findable_ = 1;                     // grows when a component may have become findable
+  mutable std::vector<uint64_t> absentAt_;  // by lookup slot: the findable_ its type was absent at
 
   std::vector<std::unique_ptr<GameObject>> objects_;
   std::vector<GameObject*> roots_;

@@ -1,6 +1,9 @@
 // Finding components by type: the answer dynamic_cast gives, however often it is asked.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
 #include "engine/core/Engine.h"
 
 using namespace velmora;
@@ -45,4 +48,56 @@ TEST(ComponentLookup, BasesSecondBasesAndMissesAnswerTheSameEveryTime) {
   ASSERT_EQ(bases.size(), 4u) << "three Derived and one Base, in object order";
   for (int i = 0; i < 3; ++i) EXPECT_EQ(bases[static_cast<size_t>(i)]->value, i);
   EXPECT_EQ(e.FindObjectsOfType<Tagged>().size(), 3u);
+}
+
+// A search that found nothing is remembered; every way a component can become findable
+// afterwards must be seen by the next search.
+TEST(ComponentLookup, AMissIsAskedAgainOnceAComponentCouldHaveAppeared) {
+  struct Case {
+    const char* what;
+    std::function<Base*(Engine&)> appear;  // makes a Base findable, returns it
+  };
+  const Case cases[] = {
+      {"added to an active object", [](Engine& e) { return e.CreateGameObject("New")->AddComponent<Base>(); }},
+      {"added as a subclass", [](Engine& e) -> Base* { return e.CreateGameObject("New")->AddComponent<Derived>(); }},
+      {"its object activated",
+       [](Engine& e) {
+         GameObject* go = e.Find("/Sleeper");
+         go->SetActive(true);
+         return go->GetComponent<Base>();
+       }},
+      {"its parent activated",
+       [](Engine& e) {
+         e.Find("/Hidden")->SetActive(true);
+         return e.Find("/Hidden/Child")->GetComponent<Base>();
+       }},
+      {"moved under an active parent",
+       [](Engine& e) {
+         GameObject* child = e.Find("/Hidden/Child");
+         child->transform.SetParent(&e.Find("/Shown")->transform);
+         return child->GetComponent<Base>();
+       }},
+  };
+  for (const Case& c : cases) {
+    Engine e;
+    e.CreateGameObject("Shown")->AddComponent<Unrelated>();
+    GameObject* sleeper = e.CreateGameObject("Sleeper");
+    sleeper->SetActive(false);
+    sleeper->AddComponent<Base>();
+    GameObject* hidden = e.CreateGameObject("Hidden");
+    hidden->SetActive(false);
+    e.CreateGameObject("Child", &hidden->transform)->AddComponent<Base>();
+    GameObject* gone = e.CreateGameObject("Gone");
+    gone->AddComponent<Base>();
+    e.Destroy(gone);
+    e.Tick(0.02f);
+    for (int ask = 0; ask < 2; ++ask) {  // twice: the second answer is the remembered one
+      EXPECT_EQ(e.FindObjectOfType<Base>(), nullptr) << c.what;
+      EXPECT_TRUE(e.FindObjectsOfType<Base>().empty()) << c.what;
+    }
+    Base* found = c.appear(e);
+    ASSERT_NE(found, nullptr) << c.what;
+    EXPECT_EQ(e.FindObjectOfType<Base>(), found) << c.what;
+    EXPECT_EQ(e.FindObjectsOfType<Base>(), std::vector<Base*>{found}) << c.what;
+  }
 }
