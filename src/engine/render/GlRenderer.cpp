@@ -47,7 +47,7 @@ float FogHidesBeyond(const Camera& camera, const SceneLighting& lighting) {
 
 }  // namespace
 
-GlRenderer::GlRenderer(Log& log) : log_(log), textures_(log) {}
+GlRenderer::GlRenderer(Log& log) : log_(log), textures_(log), meshShaders_(log) {}
 
 GlRenderer::~GlRenderer() {
   for (GpuMesh& m : meshes_) {
@@ -64,15 +64,8 @@ GlRenderer::~GlRenderer() {
 }
 
 bool GlRenderer::Init(std::string& error) {
-  if (!meshProgram_.Build("mesh", Shaders::meshVertex, Shaders::meshFragment, error)) return false;
+  if (!meshShaders_.Init(error)) return false;
   if (!particleProgram_.Build("particle", Shaders::particleVertex, Shaders::particleFragment, error)) return false;
-  const ShaderProgram& m = meshProgram_;
-  mu_ = {m.Uniform("uModel"),        m.Uniform("uNormalMatrix"),     m.Uniform("uViewProjection"),
-         m.Uniform("uUvTransform"),  m.Uniform("uEmission"),
-         m.Uniform("uUnlit"),        m.Uniform("uHasTexture"),       m.Uniform("uTexture"),
-         m.Uniform("uAmbient"),      m.Uniform("uLightCount"),       m.Uniform("uLightDirection"),
-         m.Uniform("uLightColor"),   m.Uniform("uCameraPosition"),   m.Uniform("uFog"),
-         m.Uniform("uFogColor"),     m.Uniform("uFogStart"),         m.Uniform("uFogEnd")};
   const ShaderProgram& p = particleProgram_;
   pu_ = {p.Uniform("uViewProjection"), p.Uniform("uSpot"),     p.Uniform("uCameraPosition"),
          p.Uniform("uFog"),            p.Uniform("uFogStart"), p.Uniform("uFogEnd")};
@@ -210,19 +203,42 @@ void GlRenderer::DrawCamera(const Camera& camera, const SceneLighting& lighting,
   glCullFace(GL_BACK);
   glDisable(GL_BLEND);
 
-  meshProgram_.Use();
-  glUniformMatrix4fv(mu_.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
-  SetColor3(mu_.ambient, lighting.ambient);
-  glUniform1i(mu_.lightCount, lighting.lightCount);
-  glUniform3fv(mu_.lightDirection, Light::MAX_LIGHTS, &lighting.lightDirections[0].x);
-  glUniform3fv(mu_.lightColor, Light::MAX_LIGHTS, &lighting.lightColors[0].x);
-  glUniform3f(mu_.cameraPosition, eye.x, eye.y, eye.z);
-  glUniform1i(mu_.fog, lighting.fog ? 1 : 0);
-  SetColor3(mu_.fogColor, lighting.fogColor);
-  glUniform1f(mu_.fogStart, lighting.fogStart);
-  glUniform1f(mu_.fogEnd, lighting.fogEnd);
-  glUniform1i(mu_.texture, 0);
   glActiveTexture(GL_TEXTURE0);
+  ++cameraPass_;
+  // The highlight's strength, the same for every light.
+  constexpr float HIGHLIGHT = 0.2f;
+  std::array<Vector3, Light::MAX_LIGHTS> toLight{}, highlight{};
+  for (int i = 0; i < Light::MAX_LIGHTS; ++i) {
+    toLight[static_cast<size_t>(i)] = -lighting.lightDirections[static_cast<size_t>(i)];
+    highlight[static_cast<size_t>(i)] = lighting.lightColors[static_cast<size_t>(i)] * HIGHLIGHT;
+  }
+  const float fogScale = 1 / std::max(lighting.fogEnd - lighting.fogStart, 0.0001f);
+  MeshShaders::Program* current = nullptr;
+  // Switches to the program for this kind of surface, giving it this pass's camera, lights
+  // and fog the first time it is used in the pass. Null if it could not be built.
+  auto use = [&](bool unlit, bool textured) -> const MeshShaders::Uniforms* {
+    MeshShaders::Program* p = meshShaders_.Get(!unlit, textured, lighting.fog, lighting.lightCount);
+    if (!p) return nullptr;
+    if (p != current) {
+      p->program.Use();
+      current = p;
+    }
+    if (p->camera != cameraPass_) {
+      p->camera = cameraPass_;
+      const MeshShaders::Uniforms& u = p->u;
+      glUniformMatrix4fv(u.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
+      glUniform3f(u.cameraPosition, eye.x, eye.y, eye.z);
+      glUniform1i(u.texture, 0);
+      SetColor3(u.ambient, lighting.ambient);
+      glUniform3fv(u.toLight, Light::MAX_LIGHTS, &toLight[0].x);
+      glUniform3fv(u.lightColor, Light::MAX_LIGHTS, &lighting.lightColors[0].x);
+      glUniform3fv(u.highlightColor, Light::MAX_LIGHTS, &highlight[0].x);
+      SetColor3(u.fogColor, lighting.fogColor);
+      glUniform1f(u.fogStart, lighting.fogStart);
+      glUniform1f(u.fogScale, fogScale);
+    }
+    return &p->u;
+  };
 
   struct Item {
     const MeshRenderer* renderer;
@@ -230,12 +246,15 @@ void GlRenderer::DrawCamera(const Camera& camera, const SceneLighting& lighting,
     glm::mat4 model;
     float distance;
   };
-  // What a single mesh and a batch share once their placement is set: surface, texture, the draw.
-  auto drawElements = [&](Color emission, bool unlit, const std::string& texturePath, GLuint vao, GLsizei indexCount) {
-    SetColor3(mu_.emission, emission);
-    glUniform1i(mu_.unlit, unlit ? 1 : 0);
+  // What a single mesh and a batch share: the program for their surface, their placement
+  // (`place` sets it), emission, texture and the draw.
+  auto drawElements = [&](Color emission, bool unlit, const std::string& texturePath, GLuint vao, GLsizei indexCount,
+                          auto&& place) {
     GLuint texture = texturePath.empty() ? 0 : textures_.Get(texturePath);
-    glUniform1i(mu_.hasTexture, texture ? 1 : 0);
+    const MeshShaders::Uniforms* u = use(unlit, texture != 0);
+    if (!u) return;
+    place(*u);
+    SetColor3(u->emission, emission);
     glBindTexture(GL_TEXTURE_2D, texture);
     glBindVertexArray(vao);
     glDrawElements(GL_TRIANGLES, indexCount, GL_UNSIGNED_INT, nullptr);
@@ -244,24 +263,26 @@ void GlRenderer::DrawCamera(const Camera& camera, const SceneLighting& lighting,
   };
   auto draw = [&](const MeshRenderer& r, const glm::mat4& model) {
     const GpuMesh& mesh = meshes_[static_cast<size_t>(r.mesh)];
-    glm::mat3 linear(model);
-    // A mirrored object (negative scale) turns its triangles over.
-    glFrontFace(glm::determinant(linear) < 0 ? GL_CCW : GL_CW);
-    glm::mat3 normalMatrix = glm::transpose(glm::inverse(linear));
-    glUniformMatrix4fv(mu_.model, 1, GL_FALSE, glm::value_ptr(model));
-    glUniformMatrix3fv(mu_.normalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix));
-    glUniform4f(mu_.uvTransform, r.textureScale.x, r.textureScale.y, r.textureOffset.x, r.textureOffset.y);
-    glVertexAttrib4f(3, r.color.r, r.color.g, r.color.b, r.color.a);  // the mesh has no colours of its own
-    drawElements(r.emission, r.unlit, r.texture, mesh.vao, mesh.indexCount);
+    drawElements(r.emission, r.unlit, r.texture, mesh.vao, mesh.indexCount, [&](const MeshShaders::Uniforms& u) {
+      glm::mat3 linear(model);
+      // A mirrored object (negative scale) turns its triangles over.
+      glFrontFace(glm::determinant(linear) < 0 ? GL_CCW : GL_CW);
+      glm::mat3 normalMatrix = glm::transpose(glm::inverse(linear));
+      glUniformMatrix4fv(u.model, 1, GL_FALSE, glm::value_ptr(model));
+      glUniformMatrix3fv(u.normalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix));
+      glUniform4f(u.uvTransform, r.textureScale.x, r.textureScale.y, r.textureOffset.x, r.textureOffset.y);
+      glVertexAttrib4f(3, r.color.r, r.color.g, r.color.b, r.color.a);  // the mesh has no colours of its own
+    });
   };
   auto drawBatch = [&](const StaticBatcher::Batch& b) {
-    static const glm::mat4 identity(1);
-    static const glm::mat3 identity3(1);
-    glFrontFace(GL_CW);
-    glUniformMatrix4fv(mu_.model, 1, GL_FALSE, glm::value_ptr(identity));
-    glUniformMatrix3fv(mu_.normalMatrix, 1, GL_FALSE, glm::value_ptr(identity3));
-    glUniform4f(mu_.uvTransform, 1, 1, 0, 0);  // placed in the vertices
-    drawElements(b.emission, b.unlit, b.texture, b.vao, b.indexCount);
+    drawElements(b.emission, b.unlit, b.texture, b.vao, b.indexCount, [&](const MeshShaders::Uniforms& u) {
+      static const glm::mat4 identity(1);
+      static const glm::mat3 identity3(1);
+      glFrontFace(GL_CW);
+      glUniformMatrix4fv(u.model, 1, GL_FALSE, glm::value_ptr(identity));
+      glUniformMatrix3fv(u.normalMatrix, 1, GL_FALSE, glm::value_ptr(identity3));
+      glUniform4f(u.uvTransform, 1, 1, 0, 0);  // placed in the vertices
+    });
   };
 
   std::vector<Item> blended;

@@ -7,6 +7,7 @@
 
 #include "engine/math/Color.h"
 #include "engine/render/ImageFile.h"
+#include "engine/render/MeshShaders.h"
 #include "engine/render/PrimitiveMesh.h"
 #include "engine/render/SceneLighting.h"
 #include "engine/render/ShaderProgram.h"
@@ -52,10 +53,6 @@ class GlRenderer {
     GLuint vao = 0, vbo = 0, ibo = 0;
     GLsizei indexCount = 0;
   };
-  struct MeshUniforms {
-    GLint model, normalMatrix, viewProjection, uvTransform, emission, unlit, hasTexture, texture, ambient,
-        lightCount, lightDirection, lightColor, cameraPosition, fog, fogColor, fogStart, fogEnd;
-  };
   struct ParticleUniforms {
     GLint viewProjection, spot, cameraPosition, fog, fogStart, fogEnd;
   };
@@ -73,8 +70,9 @@ class GlRenderer {
   long frame_ = 0, batchedFrame_ = -1;  // the batches are brought up to date once a frame
   // Scratch kept from frame to frame.
   std::vector<const MeshRenderer*> opaque_, loose_;
-  ShaderProgram meshProgram_, particleProgram_;
-  MeshUniforms mu_{};
+  MeshShaders meshShaders_;
+  long cameraPass_ = 0;  // counts DrawCamera calls
+  ShaderProgram particleProgram_;
   ParticleUniforms pu_{};
   std::array<GpuMesh, PrimitiveMesh::SHAPE_COUNT> meshes_{};
   GLuint particleVao_ = 0, particleVbo_ = 0, spotTexture_ = 0;

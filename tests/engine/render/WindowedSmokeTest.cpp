@@ -319,3 +319,54 @@ TEST_F(WindowedSmoke, SceneryStandingStillIsDrawnInFewCallsAndLooksTheSame) {
   EXPECT_NEAR(there.g, before.g, 40) << "the moved cube's own colour at its new place";
   EXPECT_EQ(service->lastDrawCalls, 2) << "the moved one apart, the others still merged";
 }
+
+TEST_F(WindowedSmoke, EachKindOfSurfaceIsShadedByItsLightsAndFog) {
+  // The mesh shader is built for each count of lights, with and without fog, texture and
+  // lighting: a white quad facing the camera, each light at 60 degrees to it (half its
+  // strength, and too far off the eye for a highlight that shows).
+  auto dir = std::filesystem::temp_directory_path() / ("velmora-render-kinds-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir / "sprites" / "Test");
+  std::string error;
+  ASSERT_TRUE(WritePng((dir / "sprites" / "Test" / "white.png").string(), ImageRgba{1, 1, {255, 255, 255, 255}}, error))
+      << error;
+  const std::filesystem::path generated = Resources::GeneratedDir();
+  Resources::SetGeneratedDir(dir);
+
+  auto* settings = engine.CreateGameObject("Settings")->AddComponent<RenderSettings>();
+  settings->ambientColor = {0.1f, 0.1f, 0.1f, 1};
+  settings->skyColor = {0, 1, 0, 1};
+  settings->fogColor = {0, 0, 1, 1};
+  settings->fogStart = 0;
+  settings->fogEnd = 6;  // the quad, 3 m away, half in the fog
+  std::vector<GameObject*> lights;
+  for (int i = 0; i < Light::MAX_LIGHTS + 1; ++i) {
+    GameObject* go = engine.CreateGameObject("Light");
+    go->transform.localRotation = Quaternion::Euler(0, i % 2 ? 60.0f : -60.0f, 0);
+    go->AddComponent<Light>()->intensity = 0.2f;
+    lights.push_back(go);
+  }
+  Camera* cam = engine.CreateGameObject("Camera")->AddComponent<Camera>();
+  MeshRenderer* quad = Shape(engine, MeshRenderer::SHAPE::quad, {0, 0, 3}, Color::white(), {2, 2, 1});
+  const Vector3 centre = cam->WorldToScreenPoint({0, 0, 3});
+
+  for (int count = 0; count <= Light::MAX_LIGHTS + 1; ++count)
+    for (bool fog : {false, true})
+      for (bool textured : {false, true})
+        for (bool unlit : {false, true}) {
+          for (int i = 0; i < static_cast<int>(lights.size()); ++i) lights[static_cast<size_t>(i)]->SetActive(i < count);
+          settings->fog = fog;
+          quad->texture = textured ? "Test/white" : "";
+          quad->unlit = unlit;
+          const float lit = unlit ? 1 : 0.1f + 0.1f * static_cast<float>(std::min(count, Light::MAX_LIGHTS));
+          const float r = fog ? lit * 0.5f : lit, b = fog ? lit * 0.5f + 0.5f : lit;
+          const Rgb got = PixelAt(Frame(), centre);
+          const std::string where = "lights " + std::to_string(count) + (fog ? " fog" : "") +
+                                    (textured ? " textured" : "") + (unlit ? " unlit" : "");
+          EXPECT_NEAR(got.r, r * 255, 2) << where;
+          EXPECT_NEAR(got.g, r * 255, 2) << where;
+          EXPECT_NEAR(got.b, b * 255, 2) << where;
+        }
+  EXPECT_FALSE(engine.log.Contains("cannot build a mesh shader"));
+  Resources::SetGeneratedDir(generated);
+  std::filesystem::remove_all(dir);
+}
