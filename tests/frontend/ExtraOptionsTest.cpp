@@ -165,6 +165,9 @@ TEST_F(ExtraOptionsTest, CaptionsNameEachWarningAndItsSideOnlyWithTheOptionOn) {
   // The first stop's zombies wake and cry out.
   ASSERT_TRUE(RunUntil([&] { return caption->activeSelf(); }, 30)) << "a waking enemy raises its caption";
   EXPECT_NE(label->text.find("ENEMY AWAKE"), std::string::npos) << label->text;
+  // The rest of the group cries out within the spread of the cries' delays (under a second),
+  // so no real cry lands among the raised ones below.
+  RunSeconds(1);
 
   using W = DangerCaptions::WARNING;
   Transform& eye = Camera::main()->transform();
