@@ -37,7 +37,7 @@ GameObject* RaycastNode(GameObject& go, const UiFrame& frame, Vector2 p) {
     if (GameObject* hit = RaycastNode(child, UiLayout::ChildFrame(frame, child), p)) return hit;
   }
   for (auto& c : go.components())
-    if (auto* g = dynamic_cast<Graphic*>(c.get()); g && g->raycastTarget && g->isActiveAndEnabled())
+    if (auto* g = GameObject::ComponentCast<Graphic>(c.get()); g && g->raycastTarget && g->isActiveAndEnabled())
       if (frame.Contains(p)) return &go;
   return nullptr;
 }
