@@ -1,6 +1,7 @@
 #include "engine/render/MeshRenderer.h"
 
 #include "engine/content/FieldTraits.h"
+#include "engine/math/SameBits.h"
 #include "engine/render/RenderFields.h"
 #include "engine/render/RenderMath.h"
 #include "engine/render/RenderRegistry.h"
@@ -34,11 +35,23 @@ Bounds MeshRenderer::bounds() const {
 }
 
 Bounds MeshRenderer::WorldBounds(WorldMatrixCache& matrices) {
-  const WorldMatrixCache::World& world = matrices.Get(transform());
-  if (world.version != boundsVersion_ || mesh != boundsMesh_) {
-    worldBounds_ = TransformBounds(world.matrix, PrimitiveMesh::Get(mesh).bounds);
-    boundsVersion_ = world.version;
+  const Transform& t = transform();
+  const Transform* parent = t.parent();
+  const WorldMatrixCache::World* above = parent ? &matrices.Get(*parent) : nullptr;
+  const uint64_t aboveVersion = above ? above->version : 0;
+  if (!boundsKnown_ || mesh != boundsMesh_ || parent != boundsParent_ || aboveVersion != boundsParentVersion_ ||
+      !SameBits(t.localPosition, boundsPosition_) || !SameBits(t.localRotation, boundsRotation_) ||
+      !SameBits(t.localScale, boundsScale_)) {
+    // The same product, in the same order, as WorldMatrixCache and the walk up the parents.
+    const glm::mat4 local = LocalMatrix(t);
+    worldBounds_ = TransformBounds(above ? above->matrix * local : local, PrimitiveMesh::Get(mesh).bounds);
+    boundsKnown_ = true;
     boundsMesh_ = mesh;
+    boundsParent_ = parent;
+    boundsParentVersion_ = aboveVersion;
+    boundsPosition_ = t.localPosition;
+    boundsRotation_ = t.localRotation;
+    boundsScale_ = t.localScale;
   }
   return worldBounds_;
 }

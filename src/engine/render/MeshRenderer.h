@@ -38,8 +38,8 @@ class MeshRenderer : public Component {
 
   // World box around the mesh (a zero-size box at the object's position for none).
   Bounds bounds() const;
-  // The same box for a mesh other than none, worked out again only when the world matrix
-  // or the mesh changed since the last call.
+  // The same box for a mesh other than none, worked out again only when the mesh, the
+  // transform's local values or parent, or the parent's world matrix changed since.
   Bounds WorldBounds(WorldMatrixCache& matrices);
 
   static void Describe(TypeBuilder<MeshRenderer>& t);
@@ -48,8 +48,15 @@ class MeshRenderer : public Component {
   friend class StaticBatcher;
   uint64_t drawSignature_ = 0;  // what it looked like and where it stood when last drawn
   int steadyFrames_ = 0;        // frames drawn since that last changed
-  uint64_t boundsVersion_ = 0;  // of the world matrix worldBounds_ was made with
+  // What worldBounds_ was made from: the mesh, the parent's world matrix (by version) and
+  // this transform's own local values. Checked here rather than through a cache entry of
+  // its own, since most renderers are leaves that nothing else asks about.
+  bool boundsKnown_ = false;
   SHAPE boundsMesh_ = SHAPE::none;
+  const Transform* boundsParent_ = nullptr;
+  uint64_t boundsParentVersion_ = 0;
+  Vector3 boundsPosition_, boundsScale_;
+  Quaternion boundsRotation_;
   Bounds worldBounds_;
   // The last judgement of the visibility pass: what the cameras saw of which box.
   friend class VisibilityTracker;
