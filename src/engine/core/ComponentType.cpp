@@ -60,11 +60,14 @@ std::string DemangledName(const std::type_info& info) {
   if (auto pos = name.rfind("::"); pos != std::string::npos) name = name.substr(pos + 2);
   return name;
 }
+namespace {
+int nextTypeId = 0;
+}  // namespace
 void RegisterType(ComponentType& type) {
-  static int nextId = 0;
-  type.id = nextId++;
+  type.id = nextTypeId++;
   ComponentRegistry::Get().Add(&type);
 }
+int RegisteredTypeCount() { return nextTypeId; }
 }  // namespace detail
 
 }  // namespace velmora

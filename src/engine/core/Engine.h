@@ -61,8 +61,9 @@ class Engine {
   T* FindObjectOfType() const {
     const size_t lookup = LookupSlot<T>();
     if (KnownAbsent(lookup)) return nullptr;
+    const uint64_t kinds = GameObject::KindsThatMayBe<T>();
     for (auto& o : objects_)
-      if (o->activeInHierarchy_ && !o->destroyed_)
+      if ((o->kinds_ & kinds) && o->activeInHierarchy_ && !o->destroyed_)
         if (T* t = o->GetComponent<T>()) return t;
     NoteAbsent(lookup);
     return nullptr;
@@ -72,8 +73,9 @@ class Engine {
     std::vector<T*> out;
     const size_t lookup = LookupSlot<T>();
     if (KnownAbsent(lookup)) return out;
+    const uint64_t kinds = GameObject::KindsThatMayBe<T>();
     for (auto& o : objects_)
-      if (o->activeInHierarchy_ && !o->destroyed_)
+      if ((o->kinds_ & kinds) && o->activeInHierarchy_ && !o->destroyed_)
         o->AppendComponents(out);
     if (out.empty()) NoteAbsent(lookup);
     return out;

@@ -31,10 +31,18 @@ void GameObject::RefreshActiveInHierarchy() {
 
 Component* GameObject::AddComponent(const ComponentType& type) { return type.add(*this); }
 
+uint64_t GameObject::KindOf(const Component& c) {
+  // As ComponentCast decides: without a registered type, or made as a subclass of its
+  // registered type, it is cast the slow way every time.
+  if (!c.type || c.type->id < 0 || std::type_index(typeid(c)) != c.type->type) return SLOW_KIND;
+  return KindBit(c.type->id);
+}
+
 void GameObject::Attach(std::unique_ptr<Component> c, const ComponentType* type) {
   Component& ref = *c;
   ref.gameObject = this;
   ref.type = type;
+  kinds_ |= KindOf(ref);
   components_.push_back(std::move(c));
   engine_->AttachComponent(*this, ref);
 }

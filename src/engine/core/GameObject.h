@@ -82,8 +82,7 @@ class GameObject : public Object {
   static T* ComponentCast(Component* c) {
     const ComponentType* type = c->type;
     if (!type || type->id < 0) return dynamic_cast<T*>(c);
-    constexpr std::ptrdiff_t UNKNOWN = PTRDIFF_MIN, NOT_A_T = PTRDIFF_MAX;
-    thread_local std::vector<std::ptrdiff_t> adjustments;  // by type id
+    std::vector<std::ptrdiff_t>& adjustments = Adjustments<T>();
     const auto id = static_cast<size_t>(type->id);
     if (id >= adjustments.size()) adjustments.resize(id + 1, UNKNOWN);
     std::ptrdiff_t& known = adjustments[id];
@@ -113,6 +112,20 @@ class GameObject : public Object {
   }
   const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
 
+  // The kinds (KindOf) of component an object might hold that could be a T: every type not
+  // yet known not to be one, and the components that are cast the slow way. The engine's
+  // searches pass over objects holding none of these without looking at their components.
+  template <class T>
+  static uint64_t KindsThatMayBe() {
+    std::vector<std::ptrdiff_t>& adjustments = Adjustments<T>();
+    const auto types = static_cast<size_t>(detail::RegisteredTypeCount());
+    if (adjustments.size() < types) adjustments.resize(types, UNKNOWN);
+    uint64_t kinds = SLOW_KIND;
+    for (size_t id = 0; id < adjustments.size(); ++id)
+      if (adjustments[id] != NOT_A_T) kinds |= KindBit(static_cast<int>(id));
+    return kinds;
+  }
+
   // Runs the named operation on every component that has it; an inactive object ignores it.
   void SendMessage(std::string_view operation, const MessageArg& arg = {});
   // Path from the root, "/Path/Stop1", for messages and content errors.
@@ -127,7 +140,21 @@ class GameObject : public Object {
   void DetachFromRoots();
   void AttachToRoots();
 
+  // ComponentCast's answers for T by type id: the pointer adjustment, NOT_A_T, or UNKNOWN.
+  static constexpr std::ptrdiff_t UNKNOWN = PTRDIFF_MIN, NOT_A_T = PTRDIFF_MAX;
+  template <class T>
+  static std::vector<std::ptrdiff_t>& Adjustments() {
+    thread_local std::vector<std::ptrdiff_t> adjustments;
+    return adjustments;
+  }
+  // A component's kind: a bit for its type id (ids share bits, so a kind stands for several
+  // types), or SLOW_KIND for one ComponentCast cannot answer from its type's remembered cast.
+  static constexpr uint64_t SLOW_KIND = 1ull << 63;
+  static uint64_t KindBit(int typeId) { return 1ull << (static_cast<unsigned>(typeId) % 63); }
+  static uint64_t KindOf(const Component& c);
+
   Engine* engine_;
+  uint64_t kinds_ = 0;  // of every component ever attached (a removed one may leave its bit)
   bool activeSelf_ = true;
   bool activeInHierarchy_ = true;
   bool destroyed_ = false;
