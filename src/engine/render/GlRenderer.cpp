@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <glm/gtc/type_ptr.hpp>
 
@@ -63,8 +64,14 @@ GlRenderer::~GlRenderer() {
   if (depthBuffer_) glDeleteRenderbuffers(1, &depthBuffer_);
 }
 
+bool GlRenderer::SoftwareRasteriser() {
+  const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+  return renderer && (std::strstr(renderer, "llvmpipe") || std::strstr(renderer, "softpipe"));
+}
+
 bool GlRenderer::Init(std::string& error) {
   if (!meshShaders_.Init(error)) return false;
+  direct_ = SoftwareRasteriser();
   if (!particleProgram_.Build("particle", Shaders::particleVertex, Shaders::particleFragment, error)) return false;
   const ShaderProgram& p = particleProgram_;
   pu_ = {p.Uniform("uViewProjection"), p.Uniform("uSpot"),     p.Uniform("uCameraPosition"),
@@ -168,8 +175,13 @@ void GlRenderer::ResizeTarget(int width, int height) {
 void GlRenderer::BeginFrame(int width, int height) {
   width = std::max(width, 1);
   height = std::max(height, 1);
-  if (width != targetWidth_ || height != targetHeight_) ResizeTarget(width, height);
-  glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
+  if (direct_) {
+    targetWidth_ = width;
+    targetHeight_ = height;
+  } else if (width != targetWidth_ || height != targetHeight_) {
+    ResizeTarget(width, height);
+  }
+  glBindFramebuffer(GL_FRAMEBUFFER, direct_ ? 0 : framebuffer_);
   glViewport(0, 0, targetWidth_, targetHeight_);
   drawCalls = 0;
   triangles = 0;
@@ -401,12 +413,13 @@ void GlRenderer::DrawParticles(const Camera& camera, const SceneLighting& lighti
 }
 
 void GlRenderer::Present(int windowWidth, int windowHeight) {
+  hasFrame_ = true;
+  if (direct_) return;  // already there
   glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer_);
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
   glBlitFramebuffer(0, 0, targetWidth_, targetHeight_, 0, 0, windowWidth, windowHeight, GL_COLOR_BUFFER_BIT,
                     GL_NEAREST);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
-  hasFrame_ = true;
 }
 
 bool GlRenderer::ReadFrame(ImageRgba& out) {
@@ -415,7 +428,8 @@ bool GlRenderer::ReadFrame(ImageRgba& out) {
   out.height = targetHeight_;
   const size_t row = static_cast<size_t>(targetWidth_) * 4;
   std::vector<uint8_t> bottomUp(row * static_cast<size_t>(targetHeight_));
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer_);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, direct_ ? 0 : framebuffer_);
+  if (direct_) glReadBuffer(GL_BACK);
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
   glReadPixels(0, 0, targetWidth_, targetHeight_, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
   glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);

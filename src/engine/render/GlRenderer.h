@@ -23,13 +23,20 @@ class MeshRenderer;
 class ParticleEffect;
 
 // The OpenGL 3.3 side of rendering. A frame is drawn into an offscreen target (so the last
-// frame can be read back for screenshots at any time) and then copied to the window.
+// frame can be read back for screenshots at any time) and then copied to the window. On
+// Mesa's software rasterisers it is drawn straight into the window's back buffer instead:
+// there the copy cost a sixth of a frame's CPU, and their swap copies the back buffer out
+// and keeps it, so the last frame can still be read from it.
 // Needs the window's GL context current for its whole life.
 class GlRenderer {
  public:
   explicit GlRenderer(Log& log);
   ~GlRenderer();
   GlRenderer(const GlRenderer&) = delete;
+
+  // Whether the current context is one of Mesa's software rasterisers (llvmpipe, softpipe),
+  // where every pixel's work and every full-screen copy is paid on the CPU.
+  static bool SoftwareRasteriser();
 
   // Compiles the shaders and uploads the built-in meshes; false with the reason.
   bool Init(std::string& error);
@@ -80,6 +87,7 @@ class GlRenderer {
   GLuint framebuffer_ = 0, colorBuffer_ = 0, depthBuffer_ = 0;
   int targetWidth_ = 0, targetHeight_ = 0;
   bool hasFrame_ = false;
+  bool direct_ = false;  // drawing into the window's back buffer, with no offscreen target
 };
 
 }  // namespace velmora

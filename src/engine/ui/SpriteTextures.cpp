@@ -5,23 +5,11 @@
 #include <stb_image.h>
 
 #include <algorithm>
-#include <cstring>
 
+#include "engine/render/GlRenderer.h"
 #include "engine/ui/Sprite.h"
 
 namespace velmora {
-
-namespace {
-
-// Mesa's software rasterisers (llvmpipe, softpipe) filter anisotropically in software: on
-// llvmpipe it cost an eighth of a level's frame for the HUD alone, for a sharpness no one
-// could see at the sizes the game draws its sprites.
-bool SoftwareRasteriser() {
-  const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
-  return renderer && (std::strstr(renderer, "llvmpipe") || std::strstr(renderer, "softpipe"));
-}
-
-}  // namespace
 
 SpriteTextures::~SpriteTextures() {
   // The context may already be gone at exit; its textures went with it.
@@ -46,11 +34,13 @@ uint32_t SpriteTextures::Get(const SpriteAsset& sprite) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     // Sliced middles are squeezed along one axis only; anisotropic filtering keeps the
-    // other axis sharp instead of blurring the edge colour into the margin (where a GPU
-    // does it).
+    // other axis sharp instead of blurring the edge colour into the margin. Not on a
+    // software rasteriser: llvmpipe filters so in software, and it cost an eighth of a
+    // level's frame for the HUD alone, for a sharpness no one could see at the sizes the
+    // game draws its sprites.
     static const bool anisotropic =
         (epoxy_gl_version() >= 46 || epoxy_has_gl_extension("GL_EXT_texture_filter_anisotropic")) &&
-        !SoftwareRasteriser();
+        !GlRenderer::SoftwareRasteriser();
     if (anisotropic) {
       GLfloat most = 1;
       glGetFloatv(GL_MAX_TEXTURE_MAX_ANISOTROPY_EXT, &most);
