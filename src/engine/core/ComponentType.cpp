@@ -60,14 +60,11 @@ std::string DemangledName(const std::type_info& info) {
   if (auto pos = name.rfind("::"); pos != std::string::npos) name = name.substr(pos + 2);
   return name;
 }
-namespace {
-int nextTypeId = 0;
-}  // namespace
 void RegisterType(ComponentType& type) {
-  type.id = nextTypeId++;
+  static int nextId = 0;
+  type.id = nextId++;
   ComponentRegistry::Get().Add(&type);
 }
-int RegisteredTypeCount() { return nextTypeId; }
 }  // namespace detail
 
 }  // namespace velmora

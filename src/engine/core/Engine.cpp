@@ -54,6 +54,11 @@ GameObject* Engine::CreateGameObject(std::string name, Transform* parent) {
 
 void Engine::AttachComponent(GameObject& go, Component& c) {
   ++findable_;
+  if (c.type && c.type->id >= 0) {
+    const auto id = static_cast<size_t>(c.type->id);
+    if (id >= attachedTypes_.size()) attachedTypes_.resize(id + 1, 0);
+    attachedTypes_[id] = 1;
+  }
   if (suspendAwake_ == 0 && go.activeInHierarchy_ && !go.destroyed_) AwakeComponent(c);
 }
 

@@ -61,7 +61,7 @@ class Engine {
   T* FindObjectOfType() const {
     const size_t lookup = LookupSlot<T>();
     if (KnownAbsent(lookup)) return nullptr;
-    const uint64_t kinds = GameObject::KindsThatMayBe<T>();
+    const uint64_t kinds = KindsThatMayBe<T>();
     for (auto& o : objects_)
       if ((o->kinds_ & kinds) && o->activeInHierarchy_ && !o->destroyed_)
         if (T* t = o->GetComponent<T>()) return t;
@@ -73,7 +73,7 @@ class Engine {
     std::vector<T*> out;
     const size_t lookup = LookupSlot<T>();
     if (KnownAbsent(lookup)) return out;
-    const uint64_t kinds = GameObject::KindsThatMayBe<T>();
+    const uint64_t kinds = KindsThatMayBe<T>();
     for (auto& o : objects_)
       if ((o->kinds_ & kinds) && o->activeInHierarchy_ && !o->destroyed_)
         o->AppendComponents(out);
@@ -166,7 +166,21 @@ class Engine {
     if (lookup >= absentAt_.size()) absentAt_.resize(lookup + 1, 0);
     absentAt_[lookup] = findable_;
   }
+  // The kinds (GameObject::KindOf) of component an object here might hold that could be a
+  // T: those of every type ever attached here and not yet known not to be one, and the
+  // components cast the slow way. The searches pass over objects holding none of these
+  // without looking at their components.
+  template <class T>
+  uint64_t KindsThatMayBe() const {
+    const std::vector<std::ptrdiff_t>& known = GameObject::Adjustments<T>();
+    uint64_t kinds = GameObject::SLOW_KIND;
+    for (size_t id = 0; id < attachedTypes_.size(); ++id)
+      if (attachedTypes_[id] && (id >= known.size() || known[id] != GameObject::NOT_A_T))
+        kinds |= GameObject::KindBit(static_cast<int>(id));
+    return kinds;
+  }
   static std::atomic<size_t> nextLookupSlot_;
+  std::vector<char> attachedTypes_;  // by type id: a component of the type was attached here
   uint64_t findable_ = 1;                     // grows when a component may have become findable
   mutable std::vector<uint64_t> absentAt_;  // by lookup slot: the findable_ its type was absent at
 

@@ -112,20 +112,6 @@ class GameObject : public Object {
   }
   const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
 
-  // The kinds (KindOf) of component an object might hold that could be a T: every type not
-  // yet known not to be one, and the components that are cast the slow way. The engine's
-  // searches pass over objects holding none of these without looking at their components.
-  template <class T>
-  static uint64_t KindsThatMayBe() {
-    std::vector<std::ptrdiff_t>& adjustments = Adjustments<T>();
-    const auto types = static_cast<size_t>(detail::RegisteredTypeCount());
-    if (adjustments.size() < types) adjustments.resize(types, UNKNOWN);
-    uint64_t kinds = SLOW_KIND;
-    for (size_t id = 0; id < adjustments.size(); ++id)
-      if (adjustments[id] != NOT_A_T) kinds |= KindBit(static_cast<int>(id));
-    return kinds;
-  }
-
   // Runs the named operation on every component that has it; an inactive object ignores it.
   void SendMessage(std::string_view operation, const MessageArg& arg = {});
   // Path from the root, "/Path/Stop1", for messages and content errors.

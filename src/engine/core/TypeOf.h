@@ -49,7 +49,6 @@ uint32_t CallbackMask() {
   return m;
 }
 void RegisterType(ComponentType& type);
-int RegisteredTypeCount();  // ids 0 to this minus one are given
 }  // namespace detail
 
 // The one description of component type T, made on first use. A type that has
