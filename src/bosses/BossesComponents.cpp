@@ -3,6 +3,7 @@
 #include "bosses/BossAnimationLinker.h"
 #include "bosses/BossController.h"
 #include "bosses/BossHealthController.h"
+#include "bosses/BossHealthBar.h"
 #include "bosses/CapsuleBehaviour.h"
 #include "bosses/CriticalPoint.h"
 #include "bosses/CriticalPointTargetActivator.h"
@@ -16,6 +17,7 @@ void RegisterBossesComponents() {
   TypeOf<BossController>();
   TypeOf<BossAnimationLinker>();
   TypeOf<BossHealthController>();
+  TypeOf<BossHealthBar>();
   TypeOf<CriticalPoint>();
   TypeOf<CriticalPointTargetActivator>();
   TypeOf<WeakPointHint>();

@@ -105,6 +105,7 @@ void FinalBossController::Update() {
 // ---------------------------------------------------------------- public operations
 
 void FinalBossController::StartAttack() {
+  fightStarted = true;
   PlaySound(SOUND_CLIP::pose);
   if (reCenterCanvas) reCenterCanvas->SetActive(true);
   StartRoutine(StartBossEncounter());

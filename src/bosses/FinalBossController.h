@@ -58,6 +58,7 @@ class FinalBossController : public HitCountedBoss {
   float rotationSpeed = 2;                  // radians per second, turning while idle
   int32_t capsulesToSpawn = 0;              // capsules dropped this wave minus their dead enemies
   float timerToSpawn = 0.5f;                // seconds to the next drop
+  bool fightStarted = false;                // "StartAttack" has come (read by the HUD's bar)
 
   void Start() override;
   void Update() override;

@@ -152,7 +152,8 @@ TEST_F(LevelOneContent, TheHudsPartsNeverOverlapOnAnyScreenShape) {
   Find("/HUD/RotateTowardsEnemyButton")->SetActive(true);
   const char* parts[] = {"/HUD/Health/Plate",    "/HUD/ProgressBar",  "/HUD/Score/ScoreText",
                          "/HUD/Score/Star",      "/HUD/PauseButton",  "/HUD/ShootButton",
-                         "/HUD/ReloadButton",    "/HUD/RotateTowardsEnemyButton", "/HUD/Ammo/Plate"};
+                         "/HUD/ReloadButton",    "/HUD/RotateTowardsEnemyButton", "/HUD/Ammo/Plate",
+                         "/HUD/BossBar"};
   struct Shape { int w, h; };
   for (Shape shape : {Shape{1280, 720}, Shape{800, 600}, Shape{2560, 1080}, Shape{720, 1280}}) {
     Screen::width = shape.w;
