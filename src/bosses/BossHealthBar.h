@@ -13,7 +13,7 @@ class RectTransform;
 // On the level HUD: how much of the boss fight is left, as a bar under the score line with
 // the boss's name over it. It shows from the end of the entrance ("StartAttack") to the
 // boss's death, never over an end panel, and only reads the boss: the fill eases down to
-// each new value, a pale trail follows it more slowly and the fill flashes white on a hit.
+// each new value, a pale trail follows it more slowly and the fill flashes lighter on a hit.
 class BossHealthBar : public Component {
  public:
   static constexpr const char* kTypeName = "BossHealthBar";
@@ -24,10 +24,10 @@ class BossHealthBar : public Component {
   Ref<RectTransform> trail;           // the same, lagging behind the fill
   Ref<Image> fillImage;               // tinted by the flash
   Color fillColour{0.84f, 0.18f, 0.12f, 1};  // the fill image's own colour, taken on the first frame
-  Color flashColour{1, 1, 1, 1};
+  Color flashColour{1, 0.72f, 0.62f, 1};  // a lighter red: under steady fire the bar still reads as red
   float easeRate = 9;                 // per second: the fill closes this fraction of its gap
   float trailRate = 2.5f;             // per second, the same for the trail
-  float flashSeconds = 0.18f;
+  float flashSeconds = 0.12f;
 
   Ref<GameController> gameController;  // found on the first frame
   bool inFight = false;               // the bar is up
