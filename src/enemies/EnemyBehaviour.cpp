@@ -141,6 +141,7 @@ void EnemyBehaviour::InstantiateBullet() {
   if (Camera* cam = Camera::main()) bulletPosition->LookAt(cam->transform().position());
   GameObject* bullet = Instantiate(bulletTemplate, bulletPosition->position(), bulletPosition->rotation());
   if (!bullet) return;
+  bullet_ = bullet;
   if (auto* b = bullet->GetComponent<BulletBehaviour>()) {
     b->robotParent = gameObject;
     GameObject* player = Player();
@@ -187,7 +188,10 @@ void EnemyBehaviour::ReceiveDamage(int damage) {
   if (!isStaggered) StartRoutine(Stagger());
 }
 
-void EnemyBehaviour::ResumeChasing() { state = ENEMY_STATE::chasing; }
+void EnemyBehaviour::ResumeChasing() {
+  if (alreadyShooted) bulletEnded_ = true;
+  state = ENEMY_STATE::chasing;
+}
 
 // ---------------------------------------------------------------- private steps
 
@@ -253,8 +257,11 @@ Routine EnemyBehaviour::Shoot() {
   state = ENEMY_STATE::shooting;
   if (anim) anim->SetTrigger("shoot");
   co_await WaitForSeconds{kShootingPose};
-  // Then it stands until its projectile ends or the player comes within reach.
-  state = ENEMY_STATE::idle;
+  // Then it stands until its projectile ends or the player comes within reach. A horde
+  // robot whose projectile already ended would stand for good: the player, shut in the
+  // car, never comes within reach, and the horde would never end. It chases again.
+  const bool inFlight = bullet_ && !bulletEnded_;
+  state = isHorde && !inFlight ? ENEMY_STATE::chasing : ENEMY_STATE::idle;
 }
 
 Routine EnemyBehaviour::Stagger() {

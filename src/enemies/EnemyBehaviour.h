@@ -109,6 +109,8 @@ class EnemyBehaviour : public Component, public WaypointEnemy {
   GameObject* Player() const;
 
   Ref<NavMeshAgent> agent_;  // on this object; found on the first frame
+  Ref<GameObject> bullet_;   // the robot's projectile, while it exists
+  bool bulletEnded_ = false;  // its projectile has hit or been shot down
 };
 
 }  // namespace velmora

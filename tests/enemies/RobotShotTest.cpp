@@ -97,6 +97,62 @@ TEST_F(EnemyFixture, AResumeDuringTheFiringPoseOnlyLastsUntilThePoseIsOver) {
   EXPECT_EQ(robot->state, STATE::idle);
 }
 
+// A horde robot stands out of the player's reach (the player is shut in the car), so one
+// whose projectile ended during its pose must not stand for good: the horde would never end.
+// A robot at a stop stands, as the player can still shoot it there.
+struct PoseEndCase {
+  const char* name;
+  bool horde;
+  float bulletSpeed;  // 20: it ends during the pose; 1: it is still flying when the pose ends
+  bool chasesAfterThePose;
+};
+class PoseEndTest : public EnemyFixture, public ::testing::WithParamInterface<PoseEndCase> {};
+
+TEST_P(PoseEndTest, AHordeRobotWhoseProjectileEndedDuringThePoseComesBackToThePlayer) {
+  const PoseEndCase& c = GetParam();
+  EnemyBehaviour* robot = Spawn("robot", {0, 0, 9});
+  robot->minTimeToShoot = robot->maxTimeToShoot = 1;
+  robot->bulletSpeed = c.bulletSpeed;
+  if (c.horde) {  // as a horde point makes it
+    robot->isHorde = true;
+    robot->state = STATE::chasing;
+    robot->chaseSpeed = 2;
+    robot->attackingDistance = 3;
+  } else {
+    Frame();
+    robot->StartChasing();
+  }
+  ASSERT_TRUE(RunUntil([&] { return robot->state == STATE::shooting; }, 1.2f));
+  const double fired = Now();
+  ASSERT_TRUE(RunUntil([&] { return Bullets(engine) == 1; }, 1));
+  const bool endsInThePose = c.bulletSpeed > 5;
+  if (endsInThePose) {
+    ASSERT_TRUE(RunUntil([&] { return health->totalHealth == 4; }, 1.5f)) << "hit within the pose";
+  }
+
+  RunUntil([&] { return Now() >= fired + 2 + kDt; });
+  EXPECT_EQ(robot->state, c.chasesAfterThePose ? STATE::chasing : STATE::idle);
+  const float stood = robot->playerDistance;
+  RunSeconds(2);
+  if (c.chasesAfterThePose) {
+    EXPECT_LT(robot->playerDistance, stood - 2) << "it walks back to the player";
+  } else {
+    EXPECT_EQ(robot->state, STATE::idle);
+    EXPECT_NEAR(robot->playerDistance, stood, 1e-3f) << "it stands";
+  }
+  if (!endsInThePose) {  // still flying: the horde robot waits for it like any robot
+    ASSERT_TRUE(RunUntil([&] { return health->totalHealth == 4; }, 10));
+    Frame();
+    EXPECT_EQ(robot->state, STATE::chasing);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Robots, PoseEndTest,
+                         ::testing::Values(PoseEndCase{"hordeEndedInThePose", true, 20, true},
+                                           PoseEndCase{"hordeStillInFlight", true, 1, false},
+                                           PoseEndCase{"stopEndedInThePose", false, 20, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(EnemyFixture, AShotCountsOnWhileThePlayerIsOutOfRangeAndComesOnTheFirstFrameInRange) {
   EnemyBehaviour* robot = Spawn("robot", {0, 0, 14});
   robot->minTimeToShoot = robot->maxTimeToShoot = 0.5f;
