@@ -47,6 +47,8 @@ void ShootingController::Start() {
   if (SavedDataManager* settings = SavedDataManager::dataManagerInstance) soundEnabled = settings->sfxOn;
 }
 
+void ShootingController::OnDisable() { isReloading = false; }
+
 void ShootingController::Shoot() {
   Engine& e = gameObject->engine();
   if (isReloading) return;

@@ -40,6 +40,9 @@ class ShootingController : public Component {
   Ref<Animator> hitMarker;                // the crosshair's hit marker: trigger "hit" on every hit
 
   void Start() override;
+  // A deactivation (a scripted sequence takes the player away) ends the lock-out's routine;
+  // the lock-out ends with it, or the weapon would come back locked for good.
+  void OnDisable() override;
 
   // One shot, unless locked out by a reload, too soon after the last one, or out of bullets.
   void Shoot();

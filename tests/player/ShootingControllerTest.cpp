@@ -198,6 +198,23 @@ TEST_F(ShootingTest, AReloadWithAFullMagazineDoesNothing) {
   EXPECT_TRUE(gun->isReloading) << "one bullet short is enough";
 }
 
+// A scripted sequence takes the player (and the weapon) away mid-reload: the deactivation ends
+// the lock-out's routine, and the weapon must not come back locked for good.
+TEST_F(ShootingTest, AReloadCutShortByTheWeaponsDeactivationDoesNotLockItForGood) {
+  TapShoot();
+  gun->Reload();
+  ASSERT_TRUE(gun->isReloading);
+  GameObject* cam = gun->gameObject->transform.parent()->gameObject;
+  RunSeconds(0.5f);
+  cam->SetActive(false);
+  RunSeconds(3);
+  cam->SetActive(true);
+  Frame();
+  EXPECT_FALSE(gun->isReloading);
+  gun->Shoot();
+  EXPECT_EQ(gun->totalBullets, 9) << "back from the sequence, the weapon fires";
+}
+
 class SilentShootingTest : public ShootingTest {
  protected:
   SilentShootingTest() : ShootingTest(false) {}
