@@ -34,6 +34,11 @@ void HealthController::Describe(TypeBuilder<HealthController>& t) {
 
 void HealthController::Start() { InitializeHealth(); }
 
+void HealthController::OnDisable() {
+  isInvulnerable = false;
+  if (damageImage && damageImage->enabled()) damageImage->SetEnabled(false);
+}
+
 void HealthController::InitializeHealth() {
   totalHealth = MAX_HEALTH;
   GetHealthBars();

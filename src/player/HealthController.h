@@ -28,6 +28,9 @@ class HealthController : public Component {
   Ref<Image> damageImage;               // the damage flash overlay
 
   void Start() override;
+  // A deactivation (a scripted sequence takes the player away) ends the flash's and the
+  // grace's routines; the overlay and the grace end with them, or they would stay for good.
+  void OnDisable() override;
 
   // Takes a hit of `damage` points (every caller passes 1).
   void ReceiveDamage(int damage);

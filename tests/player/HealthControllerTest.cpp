@@ -153,6 +153,26 @@ TEST_F(HealthTest, ARevivalRefillsTheBarsAndIgnoresHitsForFiveSeconds) {
   EXPECT_EQ(text->text, "400");
 }
 
+// A scripted sequence takes the player away (deactivates it) with a flash showing and the
+// revive's grace running: their routines end with the deactivation, and neither the red
+// overlay nor the grace may outlast it for good.
+TEST_F(HealthTest, APlayerTakenAwayMidFlashAndMidGraceComesBackWithNeitherLeftOn) {
+  Frame();
+  health->StartRoutine(health->BecomeInvulnerable());
+  health->isInvulnerable = false;  // the hit lands, the grace's routine still runs
+  health->ReceiveDamage(1);
+  health->isInvulnerable = true;
+  ASSERT_TRUE(flash->enabled());
+  health->gameObject->SetActive(false);
+  RunSeconds(6);
+  health->gameObject->SetActive(true);
+  Frame();
+  EXPECT_FALSE(flash->enabled()) << "no red overlay for the rest of the level";
+  EXPECT_FALSE(health->isInvulnerable);
+  health->ReceiveDamage(1);
+  EXPECT_EQ(health->totalHealth, 3) << "hits count again";
+}
+
 TEST_F(HealthTest, TheFlashHoldsItsColourAMomentThenFadesInElevenSteps) {
   Frame();
   health->ReceiveDamage(1);
