@@ -1,12 +1,17 @@
 // Level 1 as the program loads it: the ride leaves the first waypoint, reaches the first stop
-// and holds there.
+// and holds there; every stop's group stands on the navmesh, ahead of the stop.
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 #include "engine/anim/AnimationService.h"
 #include "engine/core/Engine.h"
+#include "engine/nav/NavMeshAgent.h"
+#include "enemies/EnemyBehaviour.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Image.h"
 #include "level/GameController.h"
+#include "level/WaypointBehaviour.h"
 #include "player/FirstPersonController.h"
 #include "player/FixedTouchField.h"
 #include "player/VirtualInputController.h"
@@ -61,6 +66,57 @@ TEST_F(LevelOneTest, TheRideGoesFromTheStartToTheFirstStopAndHolds) {
   ASSERT_TRUE(fps->m_Camera);
   EXPECT_EQ(fps->m_Camera->gameObject->transform.parent(), &player->transform);
   for (const auto& line : engine.log.lines()) EXPECT_NE(line.level, Log::Level::Error) << line.text;
+}
+
+// The stops in ride order, the gentle ones first and the hall's four last; each group stands on
+// the navmesh where the view at its stop (along the path to the next waypoint) sees it.
+TEST_F(LevelOneTest, EachStopsGroupStandsOnTheNavmeshAheadOfItsStop) {
+  ASSERT_TRUE(LoadScene(1));
+  Frame();
+  struct Stop { std::string name; Vector3 at, ahead; std::vector<EnemyBehaviour*> enemies; };
+  std::vector<Stop> stops;
+  Transform& path = engine.Find("/Path")->transform;
+  auto children = path.children();
+  for (size_t i = 0; i + 1 < children.size(); ++i) {
+    auto* waypoint = children[i]->gameObject->GetComponent<WaypointBehaviour>();
+    if (!waypoint || !waypoint->isLocked) continue;
+    Stop stop{children[i]->gameObject->name, children[i]->position(), {}, {}};
+    stop.ahead = children[i + 1]->position() - stop.at;
+    stop.ahead.y = 0;
+    stop.ahead = stop.ahead.normalized();
+    for (Transform* c : children[i]->children())
+      if (auto* enemy = c->gameObject->GetComponent<EnemyBehaviour>()) stop.enemies.push_back(enemy);
+    stops.push_back(stop);
+  }
+  ASSERT_EQ(stops.size(), 5u);
+  const std::vector<std::pair<std::string, size_t>> expected = {{"Stop1_Courtyard", 2}, {"Stop2_BackStreet", 3},
+      {"Stop3_Yard", 3}, {"Stop4_NorthStreet", 3}, {"Stop5_Hall", 4}};
+  for (size_t i = 0; i < stops.size(); ++i) {
+    EXPECT_EQ(stops[i].name, expected[i].first);
+    EXPECT_EQ(stops[i].enemies.size(), expected[i].second) << stops[i].name;
+    for (EnemyBehaviour* enemy : stops[i].enemies) {
+      Vector3 to = enemy->transform().position() - stops[i].at;
+      to.y = 0;
+      EXPECT_GT(Vector3::Dot(to.normalized(), stops[i].ahead), 0.75f) << stops[i].name << "/" << enemy->gameObject->name << ": out of the view";
+      auto* agent = enemy->GetComponent<NavMeshAgent>();
+      ASSERT_NE(agent, nullptr);
+      EXPECT_TRUE(agent->isOnNavMesh) << stops[i].name << "/" << enemy->gameObject->name;
+    }
+  }
+  // The north street's stop is a gentle one: three slow walkers, each at its own pace and distance.
+  std::vector<float> speeds, distances;
+  for (EnemyBehaviour* enemy : stops[3].enemies) {
+    EXPECT_GE(enemy->chaseSpeed, 1.3f);
+    EXPECT_LE(enemy->chaseSpeed, 1.6f);
+    speeds.push_back(enemy->chaseSpeed);
+    distances.push_back(Vector3::Distance(enemy->transform().position(), stops[3].at));
+  }
+  std::sort(speeds.begin(), speeds.end());
+  std::sort(distances.begin(), distances.end());
+  for (size_t i = 1; i < speeds.size(); ++i) {
+    EXPECT_GT(speeds[i] - speeds[i - 1], 0.05f) << "staggered speeds";
+    EXPECT_GT(distances[i] - distances[i - 1], 2.0f) << "staggered distances";
+  }
 }
 
 TEST_F(LevelOneTest, ARevivePutsTheHudsBannerUpForAMoment) {

@@ -71,8 +71,10 @@ TEST_F(LevelOneContent, EnemiesReachEveryStopFromWhereTheyComeAndShotsStopAtTheW
       {"side passage to the back-street stop", {-12, 0, 39}, {0, 0, 36}},
       {"street behind the start to the courtyard stop", {0, 0, -8}, {0, 0, 20}},
       {"yard corner round the container stack", {-12, 0, 60}, {6, 0, 50}},
-      {"yard through the warehouse door", {0, 0, 45}, {0, 0, 70}},
-      {"warehouse back to the last stop", {-12, 0, 80}, {0, 0, 80}},
+      {"yard corner up the north street to its stop", {-12, 0, 60}, {0, 0, 80}},
+      {"warehouse door down the north street to its stop", {0, 0, 101}, {0, 0, 80}},
+      {"yard through the warehouse door", {0, 0, 45}, {0, 0, 110}},
+      {"warehouse back to the last stop", {-12, 0, 120}, {0, 0, 120}},
   };
   for (const Walk& w : walks) {
     std::vector<Vector3> corners;
@@ -89,8 +91,11 @@ TEST_F(LevelOneContent, EnemiesReachEveryStopFromWhereTheyComeAndShotsStopAtTheW
       {"courtyard, east side", {0, 1.6f, 25}, {1, 0, 0}, 16},
       {"street, left houses", {0, 1.6f, 0}, {-1, 0.2f, 0}, 8},
       {"yard, the container stack", {0, 1.6f, 44}, {0, 0, 1}, 6},
-      {"warehouse, the rear wall", {0, 1.6f, 80}, {0, 0.3f, 1}, 10},
-      {"warehouse, the roof", {0, 1.6f, 75}, {0, 1, 0}, 8},
+      {"north street, left houses", {0, 1.6f, 80}, {-1, 0.2f, 0}, 8},
+      {"north street, right houses", {0, 1.6f, 80}, {1, 0.2f, 0}, 8},
+      {"north street, the warehouse front beside the door", {0, 1.6f, 80}, {0.25f, 0.1f, 1}, 25},
+      {"warehouse, the rear wall", {0, 1.6f, 120}, {0, 0.3f, 1}, 10},
+      {"warehouse, the roof", {0, 1.6f, 115}, {0, 1, 0}, 8},
   };
   for (const Shot& s : shots) {
     RaycastHit hit;
