@@ -497,10 +497,7 @@ void AutoplayBot::Fight() {
     if (pace_) {
       PlayerTurn(target, yaw, pitch);
     } else {
-      const MouseLook& m = look->m_MouseLook;
-      Vector2 pixels(std::abs(m.XSensitivity) > 1e-4f ? yaw / m.XSensitivity : 0,
-                     std::abs(m.YSensitivity) > 1e-4f ? -pitch / m.YSensitivity : 0);
-      Drag(pixels);
+      Drag(DragPixels(Vector2(yaw, pitch)));
     }
   } else if (pace_ && !hasTarget && look->canRotate && !viewHeld && LookAround(eye)) {
     // The view turns about the stop, looking for someone.
@@ -714,6 +711,14 @@ void AutoplayBot::Drag(Vector2 pixels) {
   float length = step.magnitude();
   if (length > maxStep) step = step * (maxStep / length);
   MoveFinger(step);
+}
+
+// The drag that turns the view by `degrees` (yaw, pitch) at the look's sensitivity; a drag
+// up looks up, so the pitch's sign flips.
+Vector2 AutoplayBot::DragPixels(Vector2 degrees) const {
+  const MouseLook& m = level_.look->m_MouseLook;
+  return Vector2(std::abs(m.XSensitivity) > 1e-4f ? degrees.x / m.XSensitivity : 0,
+                 std::abs(m.YSensitivity) > 1e-4f ? -degrees.y / m.YSensitivity : 0);
 }
 
 // Moves the drag finger by `step` pixels, putting it down first when it is up.
@@ -955,9 +960,7 @@ void AutoplayBot::PlayerTurn(const Target& t, float yaw, float pitch) {
   const float d = std::max(0.1f, Vector3::Distance(look->m_Camera->gameObject->transform.position(), t.point));
   const float width = t.object ? 2 * std::atan(HalfWidthOf(*t.object) / d) * Mathf::Rad2Deg : 5;
   Vector2 turn = pace_->Turn(engine_.time.time, engine_.time.deltaTime, Vector2(yaw, pitch), width, t.object.get());
-  const MouseLook& m = look->m_MouseLook;
-  MoveFinger(Vector2(std::abs(m.XSensitivity) > 1e-4f ? turn.x / m.XSensitivity : 0,
-                     std::abs(m.YSensitivity) > 1e-4f ? -turn.y / m.YSensitivity : 0));
+  MoveFinger(DragPixels(turn));
 }
 
 bool AutoplayBot::LookAround(Vector3 eye) {
@@ -988,9 +991,7 @@ bool AutoplayBot::LookAround(Vector3 eye) {
   }
   constexpr float kSpotWidth = 20;  // degrees: a look needs no precision
   Vector2 turn = pace_->Turn(now, engine_.time.deltaTime, Vector2(yaw, pitch), kSpotWidth, side);
-  const MouseLook& m = level_.look->m_MouseLook;
-  MoveFinger(Vector2(std::abs(m.XSensitivity) > 1e-4f ? turn.x / m.XSensitivity : 0,
-                     std::abs(m.YSensitivity) > 1e-4f ? -turn.y / m.YSensitivity : 0));
+  MoveFinger(DragPixels(turn));
   return true;
 }
 

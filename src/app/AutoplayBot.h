@@ -110,6 +110,7 @@ class AutoplayBot {
   // The yaw and pitch (degrees) that would put the target in the centre of the view.
   bool AimError(const Target& t, float& yawDegrees, float& pitchDegrees) const;
   void Drag(Vector2 pixels);
+  Vector2 DragPixels(Vector2 degrees) const;
   void ReleaseDrag();
   bool StartStroke(Vector2 direction);
   GameObject* InCrosshair() const;
