@@ -29,11 +29,15 @@ void BossHealthBar::Describe(TypeBuilder<BossHealthBar>& t) {
   t.Field("flashSeconds", &BossHealthBar::flashSeconds);
 }
 
+const FinalBossController* BossHealthBar::FinalBossOf(const BossHealthController& pool) {
+  HitCountedBoss* counted = pool.finalBossController.get();
+  return counted ? counted->gameObject->GetComponent<FinalBossController>() : nullptr;
+}
+
 float BossHealthBar::FightLeft(const BossHealthController& pool) {
   float left = pool.MAX_HEALTH > 0 ? Mathf::Clamp01(static_cast<float>(pool.health) / pool.MAX_HEALTH) : 0;
   if (pool.bossController) return left;
-  HitCountedBoss* counted = pool.finalBossController.get();
-  auto* boss = counted ? counted->gameObject->GetComponent<FinalBossController>() : nullptr;
+  const FinalBossController* boss = FinalBossOf(pool);
   if (!boss) return left;
   const float phasesDone = boss->killInNextStagger ? kFinalBossPhases - 1 : static_cast<float>(boss->targetIndex);
   const float thisPhase = boss->damageNeededToStagger > 0
@@ -46,8 +50,7 @@ bool BossHealthBar::FightRunning(const BossHealthController& pool) {
   if (!pool.gameObject->activeInHierarchy()) return false;
   if (BossController* boss = pool.bossController.get())
     return boss->state != BossController::BOSS_STATE::none && boss->state != BossController::BOSS_STATE::dead;
-  HitCountedBoss* counted = pool.finalBossController.get();
-  auto* boss = counted ? counted->gameObject->GetComponent<FinalBossController>() : nullptr;
+  const FinalBossController* boss = FinalBossOf(pool);
   return boss && boss->fightStarted && boss->state != FinalBossController::BOSS_STATE::dead;
 }
 

@@ -6,6 +6,7 @@
 namespace velmora {
 
 class BossHealthController;
+class FinalBossController;
 class GameController;
 class Image;
 class RectTransform;
@@ -49,6 +50,8 @@ class BossHealthBar : public Component {
   static void Describe(TypeBuilder<BossHealthBar>& t);
 
  private:
+  // The final boss behind a pool, when it is the final boss's.
+  static const FinalBossController* FinalBossOf(const BossHealthController& pool);
   void Apply();
 };
 
