@@ -14,6 +14,8 @@
 #include "ProgramRunner.h"
 
 namespace fs = std::filesystem;
+using velmora::test::BotCase;
+using velmora::test::PlayLevelOnEveryDifficultyAndSeed;
 using velmora::test::ProgramResult;
 using velmora::test::RunVelmora;
 using velmora::test::ScratchFolderTest;
@@ -96,29 +98,14 @@ TEST_F(AutoplayTest, WinsLevelOneOnEveryDifficultyAndCountsItsScoreOnce) {
 // Level 2 asks more of the bot: robots' projectiles to shoot down, a sequence to wait out and
 // a mutant to find with the re-center button while the ride circles the yard.
 TEST_F(AutoplayTest, WinsLevelTwoOnEveryDifficultyForFiveSeedsWithItsAchievementRecorded) {
-  const char* difficulties[] = {"easy", "medium", "hard"};
-  for (int seed = 1; seed <= 5; ++seed) {
-    std::array<std::future<ProgramResult>, 3> runs;
-    for (size_t i = 0; i < runs.size(); ++i) {
-      fs::path save = dir / (std::string(difficulties[i]) + std::to_string(seed));
-      fs::create_directories(save);
-      std::string args = "--headless --level 2 --autoplay --stats --seed " + std::to_string(seed) +
-                         " --difficulty " + difficulties[i] + " --save-dir " + save.string();
-      runs[i] = std::async(std::launch::async, RunVelmora, args, "");
-    }
-    for (size_t i = 0; i < runs.size(); ++i) {
-      SCOPED_TRACE(std::string(difficulties[i]) + " seed " + std::to_string(seed));
-      ProgramResult r = runs[i].get();
-      ASSERT_EQ(r.code, 0) << r.out;
-      EXPECT_NE(r.out.find("Finished level 2!"), std::string::npos);
-      EXPECT_GT(std::stoi(Field(r.out, "re-centres tapped")), 0);
-      fs::path save = dir / (std::string(difficulties[i]) + std::to_string(seed));
-      EXPECT_EQ(SavedValue(save, "unlocked_level1"), "true");
-      EXPECT_EQ(SavedValue(save, "score_counted2"), "true");
-      // The games service's own store: the level's achievement at 100 percent.
-      EXPECT_EQ(SavedValue(save / "games-service", "achievement/CgkIu7qW5ZQdEAIQBg"), "100");
-    }
-  }
+  PlayLevelOnEveryDifficultyAndSeed(dir, 2, 0, [](const BotCase&, const ProgramResult& r, const fs::path& save) {
+    EXPECT_NE(r.out.find("Finished level 2!"), std::string::npos);
+    EXPECT_GT(std::stoi(Field(r.out, "re-centres tapped")), 0);
+    EXPECT_EQ(SavedValue(save, "unlocked_level1"), "true");
+    EXPECT_EQ(SavedValue(save, "score_counted2"), "true");
+    // The games service's own store: the level's achievement at 100 percent.
+    EXPECT_EQ(SavedValue(save / "games-service", "achievement/CgkIu7qW5ZQdEAIQBg"), "100");
+  });
 }
 
 TEST_F(AutoplayTest, AtAPlayersPaceItStillWinsLevelOneOnEasyButTakesLongerAtEveryStop) {

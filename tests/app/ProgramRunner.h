@@ -72,6 +72,23 @@ inline void PlayEveryDifficultyAndSeed(const std::function<ProgramResult(const B
   }
 }
 
+// One level played by the bot through the program on every difficulty with seeds 1 to 5
+// (PlayEveryDifficultyAndSeed), each run with a save folder of its own under `dir`, which its
+// check is given. `frames` caps each run (0: no cap), so a bot that stops winning fails
+// rather than rides on.
+inline void PlayLevelOnEveryDifficultyAndSeed(
+    const std::filesystem::path& dir, int level, int frames,
+    const std::function<void(const BotCase&, const ProgramResult&, const std::filesystem::path& save)>& check) {
+  auto saveOf = [&](const BotCase& c) { return dir / (std::to_string(level) + c.difficulty + std::to_string(c.seed)); };
+  auto play = [&](const BotCase& c) {
+    std::filesystem::create_directories(saveOf(c));
+    const std::string cap = frames > 0 ? " --frames " + std::to_string(frames) : "";
+    return RunVelmora("--headless --level " + std::to_string(level) + " --autoplay --stats" + cap + " --seed " +
+                      std::to_string(c.seed) + " --difficulty " + c.difficulty + " --save-dir " + saveOf(c).string());
+  };
+  PlayEveryDifficultyAndSeed(play, [&](const BotCase& c, const ProgramResult& r) { check(c, r, saveOf(c)); });
+}
+
 // A fresh, empty folder per test (a save directory), named after the test and removed after it.
 class ScratchFolderTest : public ::testing::Test {
  protected:
