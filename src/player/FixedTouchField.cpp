@@ -16,6 +16,11 @@ void FixedTouchField::OnPointerDown(const PointerEventData& eventData) {
 
 void FixedTouchField::OnPointerUp(const PointerEventData&) { Pressed = false; }
 
+void FixedTouchField::OnDisable() {
+  Pressed = false;
+  TouchDist = Vector2::zero();
+}
+
 // The right stick turns the view as a drag of this many screen heights a second at full tilt;
 // the square keeps small corrections fine.
 constexpr float kStickScreenHeightsPerSecond = 1.1f;

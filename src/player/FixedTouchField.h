@@ -18,6 +18,9 @@ class FixedTouchField : public Component {
   void Update() override;
   void OnPointerDown(const PointerEventData& eventData) override;
   void OnPointerUp(const PointerEventData& eventData) override;
+  // A field hidden under a holding finger (a sequence hides the HUD) never hears the release:
+  // the hold ends with the hiding, or the view would follow a mouse that holds nothing.
+  void OnDisable() override;
 
   // The drag that a stick held at `stick` (-1..1 an axis) stands for over `dt` seconds.
   static Vector2 StickPixels(Vector2 stick, float dt, float screenHeight);

@@ -82,6 +82,32 @@ TEST_F(ScreenControlsTest, OnDesktopAMouseDragOnTheLookAreaTurnsTheView) {
   EXPECT_NEAR(YawOf(player->transform.localRotation), -10, 1e-3f);
 }
 
+TEST_F(ScreenControlsTest, ADragCutShortByAHiddenHudDoesNotLeaveTheLookHeld) {
+  // A boss sequence hides the HUD and takes the player away while the mouse drags the view;
+  // the button comes up meanwhile, and the release goes nowhere.
+  GameObject* hud = areaField->gameObject->transform.parent()->gameObject;
+  ScriptedInput::MouseMove({900, 300});
+  Frame();
+  ScriptedInput::MouseDown();
+  Frame();
+  ASSERT_TRUE(areaField->Pressed);
+  hud->SetActive(false);
+  player->SetActive(false);
+  Frame();
+  ScriptedInput::MouseUp();
+  ScriptedInput::MouseMove({400, 500});
+  Frame(3);
+  hud->SetActive(true);
+  player->SetActive(true);
+  Frame();
+  const float yaw = YawOf(player->transform.localRotation);
+  ScriptedInput::MouseMove({700, 310});  // back in the game, the button still up
+  Frame(3);
+  EXPECT_FALSE(areaField->Pressed);
+  EXPECT_NEAR(YawOf(player->transform.localRotation), yaw, 1e-3f) << "the view follows a mouse that holds nothing";
+  EXPECT_NEAR(yaw, 0, 1e-3f) << "nor jumps to where the mouse went meanwhile";
+}
+
 TEST_F(ScreenControlsTest, AFingerOutsideTheLookAreaTurnsNothing) {
   ScriptedInput::Touch(0, {300, 400});
   Frame();
