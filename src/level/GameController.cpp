@@ -346,6 +346,9 @@ void GameController::MovePlayer() {
 
 Routine GameController::ResumeDelay() {
   co_await WaitForSeconds{delayTime};
+  // A loss meanwhile (an orb still in flight when its group died) holds the ride behind the
+  // lose panel; the revive puts back the stop, so the ride goes on after it, not never.
+  while (movementState == MOVEMENT_STATE::ended) co_await NextFrame{};
   movementState = MOVEMENT_STATE::move;
   StartRoutine(RotateTowardsWaypoint());
 }

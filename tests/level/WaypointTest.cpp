@@ -109,6 +109,28 @@ TEST_F(RideFixture, AnIgnoreLockGroupResumesTheRideWhereverItIsWhenItsLastEnemyD
   EXPECT_GT(PlayerPosition().z, 2.5f);
 }
 
+TEST_F(RideFixture, ALossInTheMomentBeforeTheRideGoesOnHoldsItUntilTheReviveThenItGoesOn) {
+  // A robot's orb still in flight when its group's last enemy dies takes the last health.
+  Waypoint({0, 0, 0});
+  WaypointBehaviour* stop = Waypoint({0, 0, 1}, 1);
+  stop->isLocked = true;
+  Waypoint({0, 0, 10});
+  Controller(3);
+  ASSERT_TRUE(ArrivedAt(2));
+  stop->gameObject->SendMessage("CheckForWaypointCompletion");
+  RunSeconds(0.5f);
+  controllerObject->SendMessage("LoseGame");
+  const Vector3 lostAt = PlayerPosition();
+  RunSeconds(2);
+  EXPECT_EQ(gc->movementState, STATE::ended) << "no ride behind the lose panel";
+  EXPECT_EQ(PlayerPosition(), lostAt);
+
+  controllerObject->SendMessage("Revive");
+  RunSeconds(1);
+  EXPECT_EQ(gc->movementState, STATE::move) << "the ride does not stand for good at a cleared stop";
+  EXPECT_GT(PlayerPosition().z, lostAt.z + 1);
+}
+
 }  // namespace
 
 namespace {
