@@ -51,8 +51,8 @@ TEST_F(LevelOneTest, TheRideGoesFromTheStartToTheFirstStopAndHolds) {
     if (arrivedAt < 0 && gc->movementState == STATE::shoot) arrivedAt = engine.time.time;
   }
   ASSERT_GT(arrivedAt, 0) << "never stopped";
-  // 20 units at 2.2 units per second, less the half unit of arrival.
-  EXPECT_NEAR(arrivedAt, (20 - 0.5) / 2.2, 0.2);
+  // 20 units at 1.8 units per second, less the half unit of arrival.
+  EXPECT_NEAR(arrivedAt, (20 - 0.5) / 1.8, 0.2);
   EXPECT_EQ(gc->movementState, STATE::shoot);
   EXPECT_EQ(gc->destPoint, 3);
   EXPECT_EQ(gc->waypointsReached, 2);
