@@ -43,6 +43,7 @@ void GameObject::Attach(std::unique_ptr<Component> c, const ComponentType* type)
   ref.gameObject = this;
   ref.type = type;
   kinds_ |= KindOf(ref);
+  if (type && (type->callbacks & kVisibility)) ++visibilityListeners_;
   components_.push_back(std::move(c));
   engine_->AttachComponent(*this, ref);
 }

@@ -44,6 +44,9 @@ class GameObject : public Object {
   bool destroyed() const { return destroyed_; }
   // True once the object survives scene loads.
   bool persistent() const { return persistent_; }
+  // True while a component of the object listens for OnBecameVisible / OnBecameInvisible;
+  // the headless visibility pass judges only the renderers of such objects.
+  bool hasVisibilityListener() const { return visibilityListeners_ > 0; }
 
   template <class T>
   T* AddComponent() {
@@ -141,6 +144,7 @@ class GameObject : public Object {
 
   Engine* engine_;
   uint64_t kinds_ = 0;  // of every component ever attached (a removed one may leave its bit)
+  int visibilityListeners_ = 0;  // attached components with visibility callbacks, not destroyed
   bool activeSelf_ = true;
   bool activeInHierarchy_ = true;
   bool destroyed_ = false;

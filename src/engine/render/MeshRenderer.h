@@ -13,7 +13,8 @@ namespace velmora {
 
 // Draws one built-in shape with its own material. A model made of parts is a hierarchy of
 // objects, each with a MeshRenderer. isVisible tells whether a rendering camera sees it;
-// changes reach the object's components as OnBecameVisible / OnBecameInvisible.
+// changes reach the object's components as OnBecameVisible / OnBecameInvisible. Only a
+// renderer whose object has such a listener is judged; the others keep isVisible as it was.
 class MeshRenderer : public Component {
  public:
   static constexpr const char* kTypeName = "MeshRenderer";
@@ -30,7 +31,7 @@ class MeshRenderer : public Component {
   bool unlit = false;              // colour as is, no lights (fog still applies)
 
   // True from creation until the first frame no rendering camera sees it; then follows
-  // what the cameras see at the end of each frame.
+  // what the cameras see at the end of each frame, while its object has a listener.
   bool isVisible = true;
 
   void Awake() override;
@@ -64,6 +65,7 @@ class MeshRenderer : public Component {
   Bounds judgedBounds_;
   bool judgedSeen_ = false;
   uint8_t outsidePlane_ = 0;  // of the frustum that last ruled it out: tried first next time
+  bool passedOver_ = false;   // the last pass skipped it: its object had no listener
 };
 
 }  // namespace velmora

@@ -19,7 +19,14 @@ bool SameRun(const T* a, const T* b, size_t n) {
 }
 }  // namespace
 
+bool VisibilityTracker::SeenBy(const std::vector<Frustum>& frusta, MeshRenderer& r, const Bounds& b) {
+  for (const Frustum& f : frusta)
+    if (f.Intersects(b, r.outsidePlane_)) return true;
+  return false;
+}
+
 int VisibilityTracker::Update(Engine& e) {
+  previousFrusta_.swap(frusta_);
   frusta_.clear();
   for (Camera* c : RenderRegistry<Camera>::Active(e)) frusta_.push_back(c->CalculateFrustum());
   if (frustaStamp_ == 0 || frusta_.size() != lastFrusta_.size() ||
@@ -34,22 +41,31 @@ int VisibilityTracker::Update(Engine& e) {
   for (MeshRenderer* r : renderers_) {
     GameObject* go = r->gameObject;
     if (go->destroyed()) continue;
-    bool seen = false;
-    if (r->isActiveAndEnabled() && r->mesh != PrimitiveMesh::SHAPE::none && !frusta_.empty()) {
+    if (!go->hasVisibilityListener()) {
+      r->passedOver_ = true;
+      continue;
+    }
+    bool seen = false, shown = r->isActiveAndEnabled() && r->mesh != PrimitiveMesh::SHAPE::none;
+    if (shown && !frusta_.empty()) {
       Bounds b = r->WorldBounds(matrices_);
+      if (r->passedOver_) {
+        // A listener arrived since the last pass: isVisible catches up, unannounced, with
+        // what last frame's cameras would have seen, so the listener hears of the changes
+        // from then on.
+        r->isVisible = SeenBy(previousFrusta_, *r, b);
+      }
       if (r->judgedFrusta_ == frustaStamp_ && SameBits(b, r->judgedBounds_)) {
         seen = r->judgedSeen_;
       } else {
-        for (const Frustum& f : frusta_)
-          if (f.Intersects(b, r->outsidePlane_)) {
-            seen = true;
-            break;
-          }
+        seen = SeenBy(frusta_, *r, b);
         r->judgedFrusta_ = frustaStamp_;
         r->judgedBounds_ = b;
         r->judgedSeen_ = seen;
       }
+    } else if (r->passedOver_) {
+      r->isVisible = shown && !previousFrusta_.empty() && SeenBy(previousFrusta_, *r, r->WorldBounds(matrices_));
     }
+    r->passedOver_ = false;
     if (seen == r->isVisible) continue;
     r->isVisible = seen;
     ++changes;

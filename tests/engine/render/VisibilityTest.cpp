@@ -134,6 +134,7 @@ TEST_F(VisibilityTest, ARendererMadeDuringACallbackStartsVisible) {
     void OnBecameInvisible() override {
       GameObject* go = gameObject->engine().CreateGameObject("Spawned");
       go->transform.localPosition = {0, 0, -20};
+      go->AddComponent<VisibilityJournal>();
       made = go->AddComponent<MeshRenderer>();
     }
   };
@@ -145,6 +146,36 @@ TEST_F(VisibilityTest, ARendererMadeDuringACallbackStartsVisible) {
   EXPECT_TRUE(spawner->made->isVisible) << "judged from the next frame on";
   Frame();
   EXPECT_FALSE(spawner->made->isVisible);
+}
+
+TEST_F(VisibilityTest, OnlyARendererSomebodyListensToIsJudged) {
+  Camera* cam = MakeCamera({0, 0, 0});
+  GameObject* go = engine.CreateGameObject("Scenery");
+  go->transform.localPosition = {0, 0, -10};
+  MeshRenderer* r = go->AddComponent<MeshRenderer>();
+  Frame(2);
+  EXPECT_TRUE(r->isVisible) << "behind the camera, but nobody listens: not judged";
+
+  auto* journal = go->AddComponent<VisibilityJournal>();
+  Frame();
+  EXPECT_FALSE(r->isVisible) << "judged once a listener is there";
+  EXPECT_EQ(journal->events, Events{}) << "it was out of sight before the listener came: no news";
+  r->transform().localPosition = {0, 0, 10};
+  Frame();
+  EXPECT_EQ(journal->events, Events{"visible"}) << "a listener added at run time hears of the change";
+
+  engine.Destroy(journal);
+  r->transform().localPosition = {0, 0, -10};
+  Frame();
+  EXPECT_TRUE(r->isVisible) << "with its listener gone, it is no longer judged";
+
+  // A listener that arrives in the very frame the view swings round to it hears of it.
+  Frame();
+  journal = go->AddComponent<VisibilityJournal>();
+  cam->transform().localRotation = Quaternion::Euler(0, 180, 0);
+  Frame();
+  EXPECT_TRUE(r->isVisible);
+  EXPECT_EQ(journal->events, Events{"visible"}) << "out of sight last frame, in sight now";
 }
 
 TEST_F(VisibilityTest, ACallbackThatMovesALaterRendererIsSeenInTheSamePass) {

@@ -232,6 +232,10 @@ TEST_F(WindowedSmoke, HigherCamerasDrawOverLowerOnes) {
   sequence->clearColor = {0, 1, 0, 1};
   MeshRenderer* ahead = Shape(engine, MeshRenderer::SHAPE::cube, {0, 0, 5}, Color::red());
   ahead->unlit = true;
+  struct Listener : Component {
+    void OnBecameInvisible() override {}
+  };
+  ahead->gameObject->AddComponent<Listener>();  // so the visibility pass judges it
   const Vector3 centre{640, 360, 0}, corner{5, 5, 0};
 
   ImageRgba image = Frame();
