@@ -31,6 +31,10 @@ void ReCenterController::Update() {
 }
 
 void ReCenterController::OnDisable() {
+  if (turnsRunning_ > 0) {
+    turnsRunning_ = 0;
+    SettleLook();
+  }
   // On medium and hard the ride hid the button for good.
   SavedDataManager* settings = gameController ? gameController->savedDataManager.get() : nullptr;
   if (targetButton && settings && settings->difficulty == SavedDataManager::DIFFICULTY::easy)
@@ -62,6 +66,7 @@ Routine ReCenterController::Rotate() {
   };
   Quaternion body = bodyTarget();
   Quaternion view = viewTarget(body);
+  ++turnsRunning_;
   float t = 0;
   while (t < rotationDuration) {
     t += gameObject->engine().time.deltaTime;
@@ -72,11 +77,20 @@ Routine ReCenterController::Rotate() {
     player->transform.SetRotation(Quaternion::Slerp(player->transform.rotation(), body, fraction));
     if (Transform* cam = ViewCamera()) cam->localRotation = Quaternion::Slerp(cam->localRotation, view, fraction);
     co_await NextFrame{};
-    if (!player || !boss || !bossBipTarget) co_return;
+    if (!player || !boss || !bossBipTarget) {
+      --turnsRunning_;
+      co_return;
+    }
   }
+  --turnsRunning_;
   player->transform.SetRotation(body);
   if (Transform* cam = ViewCamera()) cam->localRotation = view;
-  if (auto* look = player->GetComponent<FirstPersonController>()) look->ReInitMouseLook();
+  SettleLook();
+}
+
+void ReCenterController::SettleLook() {
+  GameObject* player = Player();
+  if (auto* look = player ? player->GetComponent<FirstPersonController>() : nullptr) look->ReInitMouseLook();
 }
 
 GameObject* ReCenterController::Player() const { return gameController ? gameController->player.get() : nullptr; }

@@ -36,6 +36,12 @@ class ReCenterController : public Component {
   Routine Rotate();
   GameObject* Player() const;
   Transform* ViewCamera() const;
+  // The look takes the heading the body and view have now as its own.
+  void SettleLook();
+
+  // Turns running. The interface hidden mid-turn (the opponent's death) ends them, and the
+  // look, not yet told of the turn, would snap the view back to where it was before the press.
+  int turnsRunning_ = 0;
 };
 
 }  // namespace velmora

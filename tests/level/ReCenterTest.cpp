@@ -100,6 +100,22 @@ TEST_F(ReCenterFixture, ATurnFromBehindEndsLevelFacingTheOpponentWithTheViewOnIt
   EXPECT_FALSE(button->activeSelf());
 }
 
+// The opponent dies mid-turn (a shot lands as the view sweeps over it) and its death hides
+// the interface, which ends the turn's routine: the view keeps the heading the turn had
+// reached instead of snapping back to where it looked before the press.
+TEST_F(ReCenterFixture, ATurnCutShortByTheOpponentsDeathKeepsTheHeadingItReached) {
+  boss->transform.SetPosition({0, 0, -10});
+  Show();
+  rc->RotateTowardsBoss();
+  Frame(4);
+  const Quaternion reached = player->transform.rotation();
+  ASSERT_GT(std::abs(YawOf(reached)), 10);
+  canvas->SetActive(false);
+  RunSeconds(1);
+  EXPECT_NEAR(Quaternion::Angle(player->transform.rotation(), reached), 0, 0.01f)
+      << "yaw " << YawOf(player->transform.rotation());
+}
+
 TEST_F(ReCenterFixture, TheNearestEnemyButtonComesBackOnEasyOnly) {
   for (D difficulty : {D::easy, D::medium, D::hard}) {
     SCOPED_TRACE(static_cast<int>(difficulty));
