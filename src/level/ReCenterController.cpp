@@ -1,5 +1,9 @@
 #include "level/ReCenterController.h"
 
+#include <algorithm>
+#include <cmath>
+
+#include "engine/math/Mathf.h"
 #include "engine/render/Camera.h"
 #include "level/GameController.h"
 #include "player/FirstPersonController.h"
@@ -27,7 +31,17 @@ void ReCenterController::Update() {
   if (!player || !boss || !buttonReCenter) return;
   Vector3 f = player->transform.forward();
   Vector3 v = (boss->position() - player->transform.position()).normalized();
-  buttonReCenter->SetActive(Vector3::Dot(f, v) < minViewValue);
+  buttonReCenter->SetActive(Vector3::Dot(f, v) < ViewThreshold());
+}
+
+float ReCenterController::ViewThreshold() const {
+  // Held upright, a phone shows about 18 degrees to each side: an opponent well inside the
+  // cone was off the screen with no button to find it.
+  Transform* view = ViewCamera();
+  Camera* cam = view ? view->gameObject->GetComponent<Camera>() : nullptr;
+  if (!cam) return minViewValue;
+  float halfWidth = std::atan(std::tan(cam->fieldOfView * 0.5f * Mathf::Deg2Rad) * cam->aspect());
+  return std::max(minViewValue, std::cos(0.9f * halfWidth));
 }
 
 void ReCenterController::OnDisable() {

@@ -21,7 +21,8 @@ class ReCenterController : public Component {
   Ref<Transform> bossBipTarget;        // a point on the opponent's body; the view's pitch aims at it
   Ref<GameObject> buttonReCenter;      // shown while the opponent is off-centre
   Ref<GameObject> targetButton;        // the easy-mode turn-to-nearest-enemy button; may be unset
-  float minViewValue = 0.8f;           // cosine of the view cone's half angle (0.8: about 36.87 degrees)
+  float minViewValue = 0.8f;           // cosine of the view cone's half angle (0.8: about 36.87 degrees);
+                                       // a narrower view (a tall screen) narrows the cone to fit it
   float rotationDuration = 0.3f;       // seconds of the re-center turn
 
   void OnEnable() override;
@@ -31,6 +32,10 @@ class ReCenterController : public Component {
   // The re-center button's handler: starts a turn (a second press during one adds a parallel
   // turn toward the same targets).
   void RotateTowardsBoss();
+
+  // The cosine below which the button shows: minViewValue, or the view's own sides where they
+  // are nearer than that (the opponent's middle within 90% of the half width of the view).
+  float ViewThreshold() const;
 
  private:
   Routine Rotate();

@@ -2,6 +2,7 @@
 // makes, and the easy-mode button it hides and gives back.
 #include "RideFixture.h"
 
+#include "engine/render/Screen.h"
 #include "level/ReCenterController.h"
 #include "save/SavedDataManager.h"
 
@@ -52,6 +53,7 @@ struct ViewCase {
   const char* name;
   Vector3 opponent;
   bool shown;
+  int screenWidth = 1280, screenHeight = 720;
 };
 void PrintTo(const ViewCase& c, std::ostream* os) { *os << c.name; }
 
@@ -59,8 +61,13 @@ class ReCenterButtonTest : public ReCenterFixture, public ::testing::WithParamIn
 
 TEST_P(ReCenterButtonTest, ShowsOnlyOutsideTheViewCone) {
   const ViewCase& c = GetParam();
+  int savedW = Screen::width, savedH = Screen::height;
+  Screen::width = c.screenWidth;
+  Screen::height = c.screenHeight;
   boss->transform.SetPosition(c.opponent);
   Show();
+  Screen::width = savedW;
+  Screen::height = savedH;
   Vector3 v = (c.opponent - PlayerPosition()).normalized();
   SCOPED_TRACE("d = " + std::to_string(Vector3::Dot(player->transform.forward(), v)));
   EXPECT_EQ(button->activeSelf(), c.shown);
@@ -72,7 +79,12 @@ INSTANTIATE_TEST_SUITE_P(Cones, ReCenterButtonTest,
                                            ViewCase{"atTheThreshold", {3, 0, 4}, false},
                                            ViewCase{"justBeyond", {3.01f, 0, 4}, true},
                                            ViewCase{"toTheSide", {10, 0, 0}, true},
-                                           ViewCase{"behind", {0, 0, -10}, true}));
+                                           ViewCase{"behind", {0, 0, -10}, true},
+                                           // Upright (720x1280) the view shows 18 degrees to each
+                                           // side: 22 degrees off is inside the cone but off-screen.
+                                           ViewCase{"uprightInView", {2, 0, 10}, false, 720, 1280},
+                                           ViewCase{"uprightOffScreen", {4, 0, 10}, true, 720, 1280},
+                                           ViewCase{"wideOffScreenSide", {4, 0, 10}, false, 2400, 1080}));
 
 TEST_F(ReCenterFixture, ATurnFromBehindEndsLevelFacingTheOpponentWithTheViewOnItsBody) {
   boss->transform.SetPosition({0, 0, -10});
