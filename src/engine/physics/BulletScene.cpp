@@ -16,6 +16,9 @@ namespace {
 constexpr int kOwnObject = 1;  // a ColliderProxy
 constexpr int kBodyObject = 2; // a BodyProxy
 
+// An object's second user index: whether its box stands as its shape and pose give it.
+constexpr int kBoxCurrent = 1;
+
 constexpr float kMinExtent = 1e-3f;   // shapes never shrink below this (world units)
 constexpr float kMaxRayLength = 1e5f; // "infinite" rays stop here, well inside float range
 
@@ -79,6 +82,28 @@ struct PenetrationTest : btCollisionWorld::ContactResultCallback {
 };
 
 }  // namespace
+
+void BulletWorld::Refresh(btCollisionObject& o) {
+  updateSingleAabb(&o);
+  // A dynamic body's box also covers where it is heading, which the step changes.
+  o.setUserIndex2(o.isStaticOrKinematicObject() ? kBoxCurrent : 0);
+}
+
+void BulletWorld::updateAabbs() {
+  for (int i = 0; i < m_collisionObjects.size(); ++i) {
+    btCollisionObject* o = m_collisionObjects[i];
+    if (!m_forceUpdateAllAabbs && !o->isActive()) continue;
+    if (o->getUserIndex2() != kBoxCurrent) {
+      Refresh(*o);
+      continue;
+    }
+    // Still handed over: the broadphase moves a box it has not heard of for two steps into
+    // its resting tree, which changes the order that queries and new pairs come in.
+    btBroadphaseProxy* proxy = o->getBroadphaseHandle();
+    const btVector3 lo = proxy->m_aabbMin, hi = proxy->m_aabbMax;
+    m_broadphasePairCache->setAabb(proxy, lo, hi, m_dispatcher1);
+  }
+}
 
 BulletScene::BulletScene() { world_.setGravity(btVector3(0, -9.81f, 0)); }
 
@@ -361,7 +386,7 @@ void BulletScene::SyncBodyPose(BodyProxy& bp) {
     }
   }
   if (childMoved) bp.compound->recalculateLocalAabb();
-  if (moved || childMoved) world_.updateSingleAabb(&body);
+  if (moved || childMoved) world_.Refresh(body);
 }
 
 void BulletScene::SyncOwnObjectPose(ColliderProxy& cp) { MoveOwnObject(Place(cp)); }
@@ -373,7 +398,7 @@ void BulletScene::MoveOwnObject(ColliderProxy& cp) {
   if (pose == cp.lastPose) return;
   cp.lastPose = pose;
   cp.object->setWorldTransform(pose);
-  world_.updateSingleAabb(cp.object.get());
+  world_.Refresh(*cp.object);
 }
 
 void BulletScene::Step(float dt) {
@@ -400,7 +425,7 @@ void BulletScene::Step(float dt) {
     bp->lastPose = BodyPose(rb);  // as the transform reports it, so the next sync sees no move
     rb.velocity = FromBt(bp->body->getLinearVelocity());
     rb.angularVelocity = FromBt(bp->body->getAngularVelocity());
-    world_.updateSingleAabb(bp->body.get());
+    world_.Refresh(*bp->body);
   }
   // Triggers carried by dynamic bodies follow them before overlaps are tested.
   for (auto& cp : colliders_)

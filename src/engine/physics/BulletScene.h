@@ -15,6 +15,19 @@ namespace velmora {
 
 class Rigidbody;
 
+// Bullet's world, but the step's pass over every object's box does not work out again the box
+// of a static or kinematic object that has not moved since its box was last worked out (most
+// of a level is scenery): the broadphase is handed that box as it stands, so it sees the same
+// boxes in the same order as before.
+class BulletWorld : public btDiscreteDynamicsWorld {
+ public:
+  using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+  void updateAabbs() override;
+  // Works out the object's box; a static or kinematic one keeps it until it moves again.
+  // Every move of an object in this world goes through here.
+  void Refresh(btCollisionObject& o);
+};
+
 // The Bullet side of the physics service: a proxy per registered collider and body, kept in
 // line with the components by SyncFromObjects, the step itself and the queries. Nothing
 // outside src/engine/physics includes this header.
@@ -137,7 +150,7 @@ class BulletScene {
   btCollisionDispatcher dispatcher_{&config_};
   btDbvtBroadphase broadphase_;
   btSequentialImpulseConstraintSolver solver_;
-  btDiscreteDynamicsWorld world_{&dispatcher_, &broadphase_, &solver_, &config_};
+  BulletWorld world_{&dispatcher_, &broadphase_, &solver_, &config_};
 
   std::vector<std::unique_ptr<ColliderProxy>> colliders_;  // registration order
   std::vector<std::unique_ptr<BodyProxy>> bodies_;         // registration order

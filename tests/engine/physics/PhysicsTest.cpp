@@ -203,6 +203,45 @@ TEST_F(PhysicsTest, AStaticWallFollowsEveryChangeUpItsChain) {
   }
 }
 
+TEST_F(PhysicsTest, WhatMovedIsFoundWhereItIsNowFrameAfterFrame) {
+  // Each case builds a box in front of the origin, then carries it (or what holds it) 20 m to
+  // the right: rays find it there, not where it was, on the frame of the move and after it.
+  struct Case {
+    const char* what;
+    std::function<Transform*(World&)> build;  // returns what the move carries
+  };
+  const Case cases[] = {
+      {"scenery", [](World& w) { return &w.Box("Box", {0, 0, 5})->transform(); }},
+      {"a kinematic body",
+       [](World& w) {
+         GameObject* car = w.Object("Car", {0, 0, 5});
+         w.Body(car, true);
+         w.Box("Box", {}, Vector3::one(), &car->transform);
+         return &car->transform;
+       }},
+      {"a part inside a kinematic body",
+       [](World& w) {
+         GameObject* car = w.Object("Car", {0, 0, 5});
+         w.Body(car, true);
+         return &w.Box("Box", {}, Vector3::one(), &car->transform)->transform();
+       }},
+  };
+  for (const Case& k : cases) {
+    World w;
+    Transform* moved = k.build(w);
+    w.Frames(2);
+    moved->localPosition += Vector3(20, 0, 0);
+    for (int frame = 0; frame < 3; ++frame) {
+      w.Frames(1);
+      RaycastHit hit;
+      EXPECT_TRUE(w.physics->Raycast({{20, 0, 0}, Vector3::forward()}, 100, hit, Physics::DefaultRaycastLayers))
+          << k.what << ", frame " << frame;
+      EXPECT_NEAR(hit.distance, 4.5f, 0.01f) << k.what;
+      EXPECT_FALSE(w.physics->Raycast(kForward, 100, hit, Physics::DefaultRaycastLayers)) << k.what;
+    }
+  }
+}
+
 TEST_F(PhysicsTest, ReenabledColliderIsHitAgain) {
   Box("Far", {0, 0, 10});
   auto* nearBox = Box("Near", {0, 0, 5});
