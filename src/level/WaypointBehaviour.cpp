@@ -44,7 +44,13 @@ void WaypointBehaviour::GetTotalChilds() {
   }
 }
 
-void WaypointBehaviour::Update() { nearestEnemy = GetNearestEnemy(); }
+void WaypointBehaviour::Update() {
+  nearestEnemy = GetNearestEnemy();
+  if (releaseOnNextStep_) {
+    releaseOnNextStep_ = false;
+    if (auto* gc = gameObject->engine().FindObjectOfType<GameController>()) gc->ResumeMovement();
+  }
+}
 
 GameObject* WaypointBehaviour::GetNearestEnemy() const {
   if (enemyChildsList.empty()) return nullptr;
@@ -62,6 +68,15 @@ GameObject* WaypointBehaviour::GetNearestEnemy() const {
 }
 
 void WaypointBehaviour::ActivateEnemies() {
+  rideArrived_ = true;
+  if (clearedBeforeArrival_) {
+    // Nobody is left to wake: the stop lets the ride go on as its last death would have, from
+    // this waypoint's next step, once the arrival has started its turn (which stops the
+    // ride's other routines).
+    clearedBeforeArrival_ = false;
+    releaseOnNextStep_ = true;
+    return;
+  }
   for (const Ref<GameObject>& e : enemyChildsList)
     if (e)
       if (auto* enemy = e->GetComponent<WaypointEnemy>()) enemy->StartChasing();
@@ -69,7 +84,13 @@ void WaypointBehaviour::ActivateEnemies() {
 
 void WaypointBehaviour::CheckForWaypointCompletion() {
   childCount -= 1;
-  if (childCount <= 0) ResumeGameMovement();
+  if (childCount > 0) return;
+  if (HoldsTheRide() && !rideArrived_) {
+    clearedBeforeArrival_ = true;
+    RemoveAllChilds();
+    return;
+  }
+  ResumeGameMovement();
 }
 
 void WaypointBehaviour::ResumeGameMovement() {

@@ -42,6 +42,14 @@ class WaypointBehaviour : public Component {
   void GetTotalChilds();
   void ResumeGameMovement();
   void RemoveAllChilds();
+  bool HoldsTheRide() const { return (isLocked || forceStop) && !ignoreLock; }
+
+  // A stop's group shot dead before the ride gets there (a player may pick them off on the
+  // way in) must neither release the stop the ride is standing at now nor leave this one
+  // holding the ride for good: the release waits for the arrival.
+  bool rideArrived_ = false;
+  bool clearedBeforeArrival_ = false;
+  bool releaseOnNextStep_ = false;
 };
 
 }  // namespace velmora

@@ -109,6 +109,32 @@ TEST_F(RideFixture, AnIgnoreLockGroupResumesTheRideWhereverItIsWhenItsLastEnemyD
   EXPECT_GT(PlayerPosition().z, 2.5f);
 }
 
+TEST_F(RideFixture, AStopShotClearBeforeTheRideGetsThereNeitherReleasesTheCurrentStopNorHoldsTheRideThere) {
+  // A player can pick off the next stop's enemies while standing at this one, or on the way in.
+  Waypoint({0, 0, 0});
+  WaypointBehaviour* here = Waypoint({0, 0, 1}, 1);
+  here->isLocked = true;
+  WaypointBehaviour* ahead = Waypoint({0, 0, 6}, 2);
+  ahead->isLocked = true;
+  Waypoint({0, 0, 12});
+  Controller(3);
+  ASSERT_TRUE(ArrivedAt(2));
+  ahead->gameObject->SendMessage("CheckForWaypointCompletion");
+  ahead->gameObject->SendMessage("CheckForWaypointCompletion");
+  RunSeconds(3);
+  EXPECT_EQ(gc->movementState, STATE::shoot);
+  EXPECT_LT(PlayerPosition().z, 1.5f) << "this stop's own enemy still stands";
+
+  here->gameObject->SendMessage("CheckForWaypointCompletion");
+  ASSERT_TRUE(ArrivedAt(3));
+  EXPECT_EQ(gc->movementState, STATE::shoot);
+  EXPECT_EQ(EnemyOf(ahead, 0)->woken, 0) << "nobody left to wake";
+  RunSeconds(1.1f);
+  EXPECT_EQ(gc->movementState, STATE::move) << "the cleared stop lets the ride on after delayTime";
+  RunSeconds(0.5f);
+  EXPECT_GT(PlayerPosition().z, 6.5f);
+}
+
 TEST_F(RideFixture, ALossInTheMomentBeforeTheRideGoesOnHoldsItUntilTheReviveThenItGoesOn) {
   // A robot's orb still in flight when its group's last enemy dies takes the last health.
   Waypoint({0, 0, 0});
