@@ -99,10 +99,35 @@ void BulletWorld::updateAabbs() {
     }
     // Still handed over: the broadphase moves a box it has not heard of for two steps into
     // its resting tree, which changes the order that queries and new pairs come in.
-    btBroadphaseProxy* proxy = o->getBroadphaseHandle();
-    const btVector3 lo = proxy->m_aabbMin, hi = proxy->m_aabbMax;
-    m_broadphasePairCache->setAabb(proxy, lo, hi, m_dispatcher1);
+    Restage(*static_cast<btDbvtProxy*>(o->getBroadphaseHandle()));
   }
+}
+
+// Bullet's broadphase (as of 3.24, checked below), handed the box a proxy has and whose tree
+// leaf holds it, counts the call, leaves its trees as they are and moves the proxy to the
+// head of the current stage's list; the box itself stays. That is done here without the
+// arithmetic; any other proxy goes through the broadphase itself.
+static_assert(BT_BULLET_VERSION == 324, "check Restage against this Bullet's btDbvtBroadphase::setAabb");
+
+void BulletWorld::Restage(btDbvtProxy& p) {
+  btDbvtBroadphase& b = broadphase_;
+  if (p.stage == btDbvtBroadphase::STAGECOUNT ||
+      !p.leaf->volume.Contain(btDbvtVolume::FromMM(p.m_aabbMin, p.m_aabbMax))) {
+    const btVector3 lo = p.m_aabbMin, hi = p.m_aabbMax;
+    b.setAabb(&p, lo, hi, m_dispatcher1);
+    return;
+  }
+  ++b.m_updates_call;
+  btDbvtProxy*& from = b.m_stageRoots[p.stage];
+  if (p.links[0]) p.links[0]->links[1] = p.links[1];
+  else from = p.links[1];
+  if (p.links[1]) p.links[1]->links[0] = p.links[0];
+  btDbvtProxy*& to = b.m_stageRoots[b.m_stageCurrent];
+  p.links[0] = nullptr;
+  p.links[1] = to;
+  if (to) to->links[0] = &p;
+  to = &p;
+  p.stage = b.m_stageCurrent;
 }
 
 BulletScene::BulletScene() { world_.setGravity(btVector3(0, -9.81f, 0)); }

@@ -21,11 +21,18 @@ class Rigidbody;
 // boxes in the same order as before.
 class BulletWorld : public btDiscreteDynamicsWorld {
  public:
-  using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+  BulletWorld(btDispatcher* dispatcher, btDbvtBroadphase* broadphase, btConstraintSolver* solver,
+              btCollisionConfiguration* config)
+      : btDiscreteDynamicsWorld(dispatcher, broadphase, solver, config), broadphase_(*broadphase) {}
   void updateAabbs() override;
   // Works out the object's box; a static or kinematic one keeps it until it moves again.
   // Every move of an object in this world goes through here.
   void Refresh(btCollisionObject& o);
+
+ private:
+  // What the broadphase does when handed the box a proxy already has.
+  void Restage(btDbvtProxy& proxy);
+  btDbvtBroadphase& broadphase_;
 };
 
 // The Bullet side of the physics service: a proxy per registered collider and body, kept in
