@@ -14,7 +14,8 @@ void TimelineActivator::Describe(TypeBuilder<TimelineActivator>& t) {
   t.Field("player", &TimelineActivator::player);
 }
 
-void TimelineActivator::OnTriggerEnter(Collider&) {
+void TimelineActivator::OnTriggerEnter(Collider& other) {
+  if (player ? other.gameObject != player.get() : !other.gameObject->CompareTag("Player")) return;
   // Bodies that enter in the same physics step are all reported, after the first has already
   // switched the volume off: only the first one counts.
   Collider* volume = GetComponent<Collider>();

@@ -6,8 +6,9 @@ namespace velmora {
 class GameController;
 class SequencePlayer;
 
-// A volume that hands the level to a scripted sequence the first time anything passes
-// through it: the ride stops, the player object goes (its camera with it, so the sequence's
+// A volume that hands the level to a scripted sequence the first time the player passes
+// through it (an enemy walking through is no one: level 5's gate zombie set off the boss's
+// entrance while the player still fought at the stop before): the ride stops, the player object goes (its camera with it, so the sequence's
 // own camera shows), the sequence plays and the boss music starts.
 class TimelineActivator : public Component {
  public:
@@ -16,7 +17,7 @@ class TimelineActivator : public Component {
 
   Ref<SequencePlayer> timeline;        // the scripted sequence to play
   Ref<GameController> gameController;  // the level's ride controller
-  Ref<GameObject> player;              // the player object
+  Ref<GameObject> player;              // the player object; unset, a body tagged "Player" sets it off
 
   void OnTriggerEnter(Collider& other) override;
 };

@@ -296,6 +296,26 @@ TEST_F(HandOverFixture, TheActivatorStopsTheRideHidesThePlayerPlaysTheSequenceOn
   EXPECT_EQ(gc->movementState, STATE::shoot);
 }
 
+TEST_F(HandOverFixture, AnEnemyThroughTheVolumeStartsNothingUntilThePlayerComes) {
+  // Level 5's gate zombie walked south through the boss's entrance volume while the player
+  // still fought at the stop before: the sequence played there and its hand-over let the
+  // ride leave that stop with its enemies alive.
+  GameObject* volume = Volume("Arrival", {0, 0, 6});
+  auto* activator = volume->AddComponent<TimelineActivator>();
+  activator->timeline = timeline;
+  activator->gameController = gc;
+  activator->player = player;
+  seqCamera->SetActive(false);
+  Body("Zombie", "Enemy", {0, 0, 6});
+  RunSeconds(0.3f);
+  EXPECT_EQ(State(), "ride move, player on, camera off, sequence stopped, music level");
+  EXPECT_TRUE(volume->GetComponent<Collider>()->enabled());
+
+  ASSERT_TRUE(RunUntil([&] { return !player->activeSelf(); }, 5));
+  EXPECT_NEAR(PlayerPosition().z, 6 - 0.5f - 0.4f, 0.2f);
+  EXPECT_TRUE(timeline->isPlaying);
+}
+
 TEST_F(HandOverFixture, TheSequencesSoundsFollowTheSoundEffectsSetting) {
   for (bool sfxOn : {true, false}) {
     SCOPED_TRACE(sfxOn ? "on" : "off");
