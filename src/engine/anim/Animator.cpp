@@ -286,6 +286,14 @@ Animator::CurveValue Animator::Sample(const Playing& p, size_t curve) const {
   return s;
 }
 
+namespace {
+// What Slerp(q, q, 1) gives, without the blend: q itself, normalised (its weights come out
+// 0 and 1 exactly while q is near unit length, as a sampled rotation is).
+Quaternion Unblended(Quaternion q) {
+  return Quaternion::Dot(q, q) > 0.9999f ? q.normalized() : Quaternion::Slerp(q, q, 1);
+}
+}  // namespace
+
 void Animator::ApplyPose() {
   const AnimatorController& c = *bound_;
   float weight = fading_ && fadeDuration_ > 0 ? static_cast<float>(fadeElapsed_ / fadeDuration_) : 1.0f;
@@ -298,7 +306,7 @@ void Animator::ApplyPose() {
     switch (c.curves[i].property) {
       case PROPERTY::localPosition: t.localPosition = Vector3::Lerp(before.v, now.v, weight); break;
       case PROPERTY::localScale: t.localScale = Vector3::Lerp(before.v, now.v, weight); break;
-      case PROPERTY::localRotation: t.localRotation = Quaternion::Slerp(before.q, now.q, weight); break;
+      case PROPERTY::localRotation: t.localRotation = fading_ ? Quaternion::Slerp(before.q, now.q, weight) : Unblended(now.q); break;
       case PROPERTY::active:
         // A flag cannot blend: the state with more weight decides.
         target->SetActive((weight >= 0.5f ? now.v.x : before.v.x) != 0.0f);

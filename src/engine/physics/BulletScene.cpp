@@ -399,11 +399,12 @@ void BulletScene::SyncBodyPose(BodyProxy& bp) {
     else body.setCenterOfMassTransform(pose);
     bp.lastPose = pose;
   }
-  // Child colliders may move inside the body (animated parts).
+  // Child colliders may move inside the body (animated parts). Each was placed by the sync
+  // that calls this, and no transform has changed since.
   btTransform inverse = pose.inverse();
   bool childMoved = false;
   for (size_t i = 0; i < bp.children.size(); ++i) {
-    btTransform local = inverse * Place(*bp.children[i]).pose;
+    btTransform local = inverse * bp.children[i]->pose;
     int index = static_cast<int>(i);
     if (!(local == bp.compound->getChildTransform(index))) {
       bp.compound->updateChildTransform(index, local, false);
