@@ -12,10 +12,17 @@ Quaternion Quaternion::AngleAxis(float degrees, Vector3 axis) {
   return {n.x * s, n.y * s, n.z * s, std::cos(half)};
 }
 
+// AngleAxis about an axis of unit length, which normalising would leave as it is.
+static Quaternion AboutUnitAxis(float degrees, Vector3 axis) {
+  float half = degrees * Mathf::Deg2Rad * 0.5f;
+  float s = std::sin(half);
+  return {axis.x * s, axis.y * s, axis.z * s, std::cos(half)};
+}
+
 Quaternion Quaternion::Euler(float xDeg, float yDeg, float zDeg) {
   // z first, then x, then y: q = qy * qx * qz.
-  return AngleAxis(yDeg, Vector3::up()) * AngleAxis(xDeg, Vector3::right()) *
-         AngleAxis(zDeg, Vector3::forward());
+  return AboutUnitAxis(yDeg, Vector3::up()) * AboutUnitAxis(xDeg, Vector3::right()) *
+         AboutUnitAxis(zDeg, Vector3::forward());
 }
 
 static Quaternion FromBasis(Vector3 r, Vector3 u, Vector3 f) {
