@@ -118,8 +118,15 @@ void CanvasPainter::PaintText(const Text& text, const UiFrame& frame) {
   ImGuiTextDrawer::Box box{ImVec2(c.x - size.x * 0.5f, c.y - size.y * 0.5f), size};
   ImDrawList* list = ImGui::GetBackgroundDrawList();
   int first = list->VtxBuffer.Size;
-  ImGuiTextDrawer::Draw(list, box, text.text, static_cast<float>(text.fontSize) * scale * toImGuiY_,
-                        ToImColor(color), text.alignment, text.bold, true);
+  const float pixelSize = static_cast<float>(text.fontSize) * scale * toImGuiY_;
+  Color shadow = text.shadowColor;
+  shadow.a *= color.a;  // fades with the label
+  if (shadow.a > 0) {
+    float d = std::max(1.0f, pixelSize / 14.0f);
+    ImGuiTextDrawer::Box under{ImVec2(box.topLeft.x + d, box.topLeft.y + d), box.size};
+    ImGuiTextDrawer::Draw(list, under, text.text, pixelSize, ToImColor(shadow), text.alignment, text.bold, true);
+  }
+  ImGuiTextDrawer::Draw(list, box, text.text, pixelSize, ToImColor(color), text.alignment, text.bold, true);
   // Turned labels (a spinning badge) are laid out upright, then their vertices turned.
   float angle = frame.toScreen.rotation();
   if (std::fabs(angle) > 1e-4f) {

@@ -9,6 +9,7 @@ void Text::Describe(TypeBuilder<Text>& t) {
   t.Field("fontSize", &Text::fontSize);
   t.Field("alignment", &Text::alignment);
   t.Field("bold", &Text::bold);
+  t.Field("shadowColor", &Text::shadowColor);
   DescribeGraphicFields(t);
 }
 

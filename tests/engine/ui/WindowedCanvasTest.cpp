@@ -257,3 +257,25 @@ TEST_F(WindowedCanvas, TheHudAndAMenuPanelDrawWhereTheLayoutSaysAndAClickGoesThr
   for (int i = 0; i < 3; ++i) engine.Tick(1 / 30.0f);
   EXPECT_EQ(receiver->clicks, 2);
 }
+
+TEST_F(WindowedCanvas, ALabelsShadowShowsItOnAGroundOfItsOwnColourAndOnlyWhereAsked) {
+  // White words on white: only a shadow makes them readable (an enemy's points over a pale wall).
+  Element("Ground", nullptr, {0.5f, 0.5f}, {0, 0}, {1200, 600})->AddComponent<Image>()->color = Color::white();
+  Text* plain = Label(Element("Plain", nullptr, {0.5f, 0.5f}, {-300, 0}, {400, 120}), "+10", 90, TEXT_ANCHOR::middleCenter);
+  Text* shaded = Label(Element("Shaded", nullptr, {0.5f, 0.5f}, {300, 0}, {400, 120}), "+10", 90, TEXT_ANCHOR::middleCenter);
+  shaded->shadowColor = {0, 0, 0, 0.8f};
+  for (int i = 0; i < 3; ++i) engine.Tick(1 / 30.0f);
+  ImageRgba image = Shot("ui-shadow.png");
+  auto darkShare = [&](Text* t) {
+    int dark = 0, all = 0;
+    for (float fx = 0.05f; fx < 1; fx += 0.02f)
+      for (float fy = 0.05f; fy < 1; fy += 0.02f, ++all) {
+        Rgb c = At(image, Inside(t->gameObject, fx, fy));
+        if (c.r + c.g + c.b < 300) ++dark;
+      }
+    return static_cast<float>(dark) / static_cast<float>(all);
+  };
+  EXPECT_EQ(darkShare(plain), 0);
+  EXPECT_GT(darkShare(shaded), 0.02f);
+  EXPECT_LT(darkShare(shaded), 0.3f) << "an edge under the glyphs, not a box";
+}
