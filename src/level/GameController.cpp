@@ -167,6 +167,11 @@ Routine GameController::RotateTowardsNearestEnemy() {
 // ---------------------------------------------------------------- level outcome
 
 void GameController::WinGame() {
+  if (lossWaiting_) {
+    winWaiting_ = true;
+    return;
+  }
+  won_ = true;
   if (endgameGUIController) endgameGUIController->EnableWinPanel();
   movementState = MOVEMENT_STATE::ended;
   UnlockLevelAchievement();
@@ -175,6 +180,8 @@ void GameController::WinGame() {
 }
 
 void GameController::LoseGame() {
+  if (won_) return;
+  lossWaiting_ = true;
   if (endgameGUIController) {
     endgameGUIController->EnableLosePanel();
     GameObject* button = hasUsedSecondChance ? endgameGUIController->buttonRetry.get()
@@ -199,6 +206,11 @@ void GameController::Revive() {
   // ride's routines, never cut it short.
   if (player)
     if (auto* health = player->GetComponent<HealthController>()) health->StartRoutine(health->BecomeInvulnerable());
+  lossWaiting_ = false;
+  if (winWaiting_) {
+    winWaiting_ = false;
+    WinGame();
+  }
 }
 
 // ---------------------------------------------------------------- private steps

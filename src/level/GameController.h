@@ -70,10 +70,11 @@ class GameController : public Component {
 
   // --- level outcome ---
   // The level is won: win panel, the ride ends, the level's achievement, the next level
-  // unlocked (the leaderboard after the last one) and the first win's score counted.
+  // unlocked (the leaderboard after the last one) and the first win's score counted. A win
+  // that comes while the lose panel waits follows the revive instead.
   void WinGame();
   // The player's health is gone: lose panel with continue (before a revive) or retry, and
-  // the ride ends, keeping its state for a revive.
+  // the ride ends, keeping its state for a revive. Nothing once the level is won.
   void LoseGame();
   // A rewarded advert was watched to the end: the ride picks up where it was, health refilled
   // and five seconds of invulnerability.
@@ -105,6 +106,12 @@ class GameController : public Component {
   Transform* Destination() const;
   // The player's view camera.
   Transform* ViewCamera() const;
+
+  // Which of the two outcomes came first. A delayed win (the horde's end, the final boss's
+  // death) may come after a loss, and a projectile may land after a win; the first one stands.
+  bool won_ = false;
+  bool lossWaiting_ = false;  // the lose panel waits for a revive or a retry
+  bool winWaiting_ = false;   // a win that came while the lose panel waited; the revive brings it
 
   // The banner stays loaded once hidden, so "active" alone would hide it (and log) every
   // frame: it is hidden once, and again only if it shows again.

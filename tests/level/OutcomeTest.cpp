@@ -138,6 +138,34 @@ TEST_F(OutcomeTest, LossReviveAndSecondLoss) {
   EXPECT_FALSE(Shown(gui->buttonContinue));
 }
 
+// A delayed win (the horde's end, the final boss's death) and a projectile still in flight
+// can decide the level in either order; the first outcome stands.
+TEST_F(OutcomeTest, TheFirstOfAWinAndALossStands) {
+  gc->movementState = STATE::shoot;
+  gc->WinGame();
+  gc->LoseGame();  // an orb landing on the last health under the win panel
+  EXPECT_TRUE(Shown(gui->winPanel));
+  EXPECT_FALSE(Shown(gui->losePanel)) << "a blow after the win loses nothing";
+  EXPECT_EQ(gc->movementState, STATE::ended);
+}
+
+TEST_F(OutcomeTest, AWinThatComesWhileTheLosePanelWaitsFollowsTheRevive) {
+  engine.activeSceneIndex = 4;
+  gc->movementState = STATE::shoot;
+  health->isDead = true;
+  health->totalHealth = 0;
+  gc->LoseGame();
+  gc->WinGame();  // the horde's end, two seconds after its last death
+  EXPECT_TRUE(Shown(gui->losePanel));
+  EXPECT_FALSE(Shown(gui->winPanel)) << "the loss came first";
+  EXPECT_FALSE(store.Exists("score_counted4")) << "nothing is saved for a win not yet shown";
+  controllerObject->SendMessage("Revive");
+  EXPECT_TRUE(Shown(gui->winPanel)) << "the revive brings the win, or the ride would stand for good";
+  EXPECT_FALSE(Shown(gui->losePanel));
+  EXPECT_EQ(gc->movementState, STATE::ended);
+  EXPECT_TRUE(store.Exists("score_counted4"));
+}
+
 TEST_F(OutcomeTest, ScoreNeverBelowZeroAndEveryKillCounts) {
   score->actualScore = 4;
   score->RemoveScore(10);
