@@ -120,6 +120,8 @@ void EnemyBehaviour::Update() {
 // ---------------------------------------------------------------- public operations
 
 void EnemyBehaviour::StartChasing() {
+  // Shot dead before its group woke (a player may shoot ahead on the way in): nothing to wake.
+  if (health < 1) return;
   PlaySound(SOUND_CLIP::pose);
   state = ENEMY_STATE::chasing;
   if (typeOfEnemy == TYPE_OF_ENEMY::mutant && reCenterCanvas) reCenterCanvas->SetActive(true);

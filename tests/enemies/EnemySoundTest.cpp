@@ -54,6 +54,19 @@ TEST_F(EnemyFixture, AnEnemyWokenInTheFrameItIsMadeMakesNoWakingCry) {
   EXPECT_EQ(Played("SFX/zombie_growl"), 0u);
 }
 
+// A player may shoot one of the next stop's enemies on the way in; when the ride arrives and
+// wakes the group, the body makes no waking cry and stays dead.
+TEST_F(EnemyFixture, AnEnemyShotDeadBeforeItsGroupWakesMakesNoWakingCry) {
+  EnemyBehaviour* zombie = Spawn("zombie", {0, 0, 9});
+  Frame();
+  Kill(zombie);
+  RunSeconds(0.5f);
+  zombie->StartChasing();
+  RunSeconds(1.5f);
+  EXPECT_EQ(Played("SFX/zombie_growl"), 0u);
+  EXPECT_EQ(zombie->state, STATE::dead);
+}
+
 TEST_F(EnemyFixture, TwoSoundsInQuickSuccessionBothPlay) {
   EnemyBehaviour* mutant = Spawn("mutant", {0, 0, 9});
   Frame();
