@@ -46,7 +46,10 @@ void FixedTouchField::Update() {
     Vector3 mouse = Input::mousePosition();
     p = Vector2(mouse.x, mouse.y);
   }
-  TouchDist = p - PointerOld + stick;
+  // A drag held through the pause turns nothing under the panel; it keeps following the
+  // finger, so the view goes on from where it is once the game runs again.
+  const bool paused = gameObject->engine().time.timeScale == 0;
+  TouchDist = paused ? Vector2::zero() : p - PointerOld + stick;
   PointerOld = p;
 }
 

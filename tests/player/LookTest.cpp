@@ -52,6 +52,23 @@ TEST_F(LookFixture, TheTurnFollowsTheFingerWhateverTheFrameRate) {
   EXPECT_NEAR(YawOf(player->transform.localRotation), 20, 1e-3f);
 }
 
+// A look held through the pause (Escape, or a second finger on the pause button, while the
+// first still drags): the paused view does not turn, and the resumed one does not jump.
+TEST_F(LookFixture, ADragHeldThroughThePauseTurnsNothingUntilTheGameRunsAgain) {
+  FingerDown();
+  FingerDrag({10, 0});
+  const float yaw = YawOf(player->transform.localRotation);
+  EXPECT_NEAR(yaw, 20, 1e-3f);
+  engine.time.timeScale = 0;  // what the pause does
+  FingerDrag({150, 0});
+  EXPECT_NEAR(YawOf(player->transform.localRotation), yaw, 1e-3f) << "turned under the pause panel";
+  engine.time.timeScale = 1;
+  Frame(3);
+  EXPECT_NEAR(YawOf(player->transform.localRotation), yaw, 1e-3f) << "no jump on resuming";
+  FingerDrag({5, 0});
+  EXPECT_NEAR(YawOf(player->transform.localRotation), yaw + 10, 1e-3f) << "the held drag goes on";
+}
+
 TEST_F(LookFixture, ASensitivityThatIsNotFiniteTurnsNothingAndSpoilsNothing) {
   FingerDown();
   fps->m_MouseLook.XSensitivity = std::nanf("");
