@@ -29,9 +29,13 @@ void ReCenterController::OnEnable() {
 void ReCenterController::Update() {
   GameObject* player = Player();
   if (!player || !boss || !buttonReCenter) return;
+  // This canvas sorts above the HUD, whose pause and end panels cannot cover the button: it
+  // steps aside while the game is paused or the ride has ended (a win, or a loss waiting).
+  const bool paused = gameObject->engine().time.timeScale == 0;
+  const bool ended = gameController && gameController->movementState == GameController::MOVEMENT_STATE::ended;
   Vector3 f = player->transform.forward();
   Vector3 v = (boss->position() - player->transform.position()).normalized();
-  buttonReCenter->SetActive(Vector3::Dot(f, v) < ViewThreshold());
+  buttonReCenter->SetActive(!paused && !ended && Vector3::Dot(f, v) < ViewThreshold());
 }
 
 float ReCenterController::ViewThreshold() const {

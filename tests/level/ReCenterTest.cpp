@@ -86,6 +86,26 @@ INSTANTIATE_TEST_SUITE_P(Cones, ReCenterButtonTest,
                                            ViewCase{"uprightOffScreen", {4, 0, 10}, true, 720, 1280},
                                            ViewCase{"wideOffScreenSide", {4, 0, 10}, false, 2400, 1080}));
 
+// The button's canvas sorts above the HUD (the look area under it would take its taps), so
+// the HUD's pause and end panels cannot cover it: it steps aside while they show.
+TEST_F(ReCenterFixture, TheButtonStepsAsideForThePauseAndTheEndPanels) {
+  boss->transform.SetPosition({0, 0, -10});
+  Show();
+  ASSERT_TRUE(button->activeSelf());
+  engine.time.timeScale = 0;  // paused
+  Frame();
+  EXPECT_FALSE(button->activeSelf()) << "over the pause panel";
+  engine.time.timeScale = 1;
+  Frame();
+  EXPECT_TRUE(button->activeSelf());
+  gc->LoseGame();
+  Frame();
+  EXPECT_FALSE(button->activeSelf()) << "over the lose panel";
+  gc->Revive();
+  Frame();
+  EXPECT_TRUE(button->activeSelf());
+}
+
 TEST_F(ReCenterFixture, ATurnFromBehindEndsLevelFacingTheOpponentWithTheViewOnItsBody) {
   boss->transform.SetPosition({0, 0, -10});
   Show();
