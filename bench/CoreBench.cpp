@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <unistd.h>
 
 #include "engine/content/FieldTraits.h"
 #include "engine/content/Resources.h"
@@ -67,7 +68,9 @@ BENCHMARK(BM_RoutineResume10k);
 static void BM_SceneLoad1000(benchmark::State& state) {
   namespace fs = std::filesystem;
   TypeOf<Ticker>();
-  fs::path dir = fs::temp_directory_path() / "velmora-bench-assets";
+  // A folder of this run's own: two runs side by side (two checkouts testing at once) would
+  // otherwise write, load and remove the same files under each other.
+  fs::path dir = fs::temp_directory_path() / ("velmora-bench-assets-" + std::to_string(getpid()));
   fs::create_directories(dir / "scenes");
   {
     std::ofstream f(dir / "scenes/00_big.json");
@@ -82,7 +85,10 @@ static void BM_SceneLoad1000(benchmark::State& state) {
   Engine e;
   e.buildScenes = {"scenes/00_big.json"};
   for (auto _ : state) {
-    if (!SceneLoader::LoadScene(e, "scenes/00_big.json")) state.SkipWithError("load failed");
+    if (!SceneLoader::LoadScene(e, "scenes/00_big.json")) {
+      state.SkipWithError("load failed");
+      break;  // the timer stops with the error: pausing it now would abort the run
+    }
     state.PauseTiming();
     for (GameObject* r : std::vector<GameObject*>(e.roots())) e.Destroy(r);
     e.Tick(1 / 30.f);
