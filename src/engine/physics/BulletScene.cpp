@@ -375,9 +375,17 @@ void BulletScene::SyncFromObjects() {
     ownershipDirty_ = false;
   }
   shapesDirty_ = false;
-  for (auto& cp : colliders_) {
-    ShapeKey key = KeyOf(*cp);
-    if (!cp->built || !(key == cp->key)) RebuildCollider(*cp, key);
+  // Most colliders are scenery whose check is a few comparisons; what costs is reaching the
+  // proxy, its collider and its object's transform, each behind a pointer. They are fetched
+  // ahead, a step of the chain at a time, while earlier colliders are checked.
+  const size_t n = colliders_.size();
+  for (size_t i = 0; i < n; ++i) {
+    if (i + 8 < n) __builtin_prefetch(colliders_[i + 8].get());
+    if (i + 4 < n) __builtin_prefetch(colliders_[i + 4]->collider);
+    if (i + 2 < n) __builtin_prefetch(&colliders_[i + 2]->collider->gameObject->transform);
+    ColliderProxy& cp = *colliders_[i];
+    ShapeKey key = KeyOf(cp);
+    if (!cp.built || !(key == cp.key)) RebuildCollider(cp, key);
   }
   for (auto& bp : bodies_) {
     BodyKey key = KeyOf(*bp->rb);
