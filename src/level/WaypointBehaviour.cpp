@@ -68,12 +68,12 @@ GameObject* WaypointBehaviour::GetNearestEnemy() const {
 }
 
 void WaypointBehaviour::ActivateEnemies() {
+  const bool clearedBeforeArrival = HoldsTheRide() && !rideArrived_ && childCount <= 0 && !enemyChildsList.empty();
   rideArrived_ = true;
-  if (clearedBeforeArrival_) {
+  if (clearedBeforeArrival) {
     // Nobody is left to wake: the stop lets the ride go on as its last death would have, from
     // this waypoint's next step, once the arrival has started its turn (which stops the
-    // ride's other routines).
-    clearedBeforeArrival_ = false;
+    // ride's other routines). A stop with no group of its own still holds the ride.
     releaseOnNextStep_ = true;
     return;
   }
@@ -86,8 +86,7 @@ void WaypointBehaviour::CheckForWaypointCompletion() {
   childCount -= 1;
   if (childCount > 0) return;
   if (HoldsTheRide() && !rideArrived_) {
-    clearedBeforeArrival_ = true;
-    RemoveAllChilds();
+    RemoveAllChilds();  // the ride is let on when it arrives
     return;
   }
   ResumeGameMovement();

@@ -48,7 +48,6 @@ class WaypointBehaviour : public Component {
   // way in) must neither release the stop the ride is standing at now nor leave this one
   // holding the ride for good: the release waits for the arrival.
   bool rideArrived_ = false;
-  bool clearedBeforeArrival_ = false;
   bool releaseOnNextStep_ = false;
 };
 
