@@ -256,6 +256,15 @@ class HandOverFixture : public TriggerFixture {
     boss = engine.CreateGameObject("Boss");
     Body(player, "Player", {0, 0, 0});
   }
+  // The boss's entrance volume at z 6, wired to this fixture's sequence, ride and player.
+  GameObject* EntranceVolume() {
+    GameObject* volume = Volume("Arrival", {0, 0, 6});
+    auto* activator = volume->AddComponent<TimelineActivator>();
+    activator->timeline = timeline;
+    activator->gameController = gc;
+    activator->player = player;
+    return volume;
+  }
   std::string State() const {
     return std::string("ride ") + EnumNames<STATE>::names[static_cast<int>(gc->movementState)] + ", player " +
            (player->activeSelf() ? "on" : "off") + ", camera " + (seqCamera->activeSelf() ? "on" : "off") +
@@ -269,11 +278,7 @@ class HandOverFixture : public TriggerFixture {
 };
 
 TEST_F(HandOverFixture, TheActivatorStopsTheRideHidesThePlayerPlaysTheSequenceOnceAndSwitchesTheMusic) {
-  GameObject* volume = Volume("Arrival", {0, 0, 6});
-  auto* activator = volume->AddComponent<TimelineActivator>();
-  activator->timeline = timeline;
-  activator->gameController = gc;
-  activator->player = player;
+  GameObject* volume = EntranceVolume();
   // The sequence's camera switching on is the moment of the third step.
   auto* rec = seqCamera->AddComponent<StepRecorder>();
   rec->look = [&] { return State() + ", volume " + (volume->GetComponent<Collider>()->enabled() ? "on" : "off"); };
@@ -300,11 +305,7 @@ TEST_F(HandOverFixture, AnEnemyThroughTheVolumeStartsNothingUntilThePlayerComes)
   // Level 5's gate zombie walked south through the boss's entrance volume while the player
   // still fought at the stop before: the sequence played there and its hand-over let the
   // ride leave that stop with its enemies alive.
-  GameObject* volume = Volume("Arrival", {0, 0, 6});
-  auto* activator = volume->AddComponent<TimelineActivator>();
-  activator->timeline = timeline;
-  activator->gameController = gc;
-  activator->player = player;
+  GameObject* volume = EntranceVolume();
   seqCamera->SetActive(false);
   Body("Zombie", "Enemy", {0, 0, 6});
   RunSeconds(0.3f);
