@@ -117,7 +117,7 @@ void BossController::KillEnemy() {
   if (PlayServices::instance) PlayServices::instance->UnlockAchievement(ServiceIds::achievement_spike_mutant);
   SetBodyHittable(false);
   // The player halts but can still look about until the loop ends.
-  if (gameController) gameController->movementState = GameController::MOVEMENT_STATE::shoot;
+  if (gameController) gameController->SetRideState(GameController::MOVEMENT_STATE::shoot);
   Invoke("ShowBridge", kShowBridgeDelay);
   Invoke("ResumeMovement", kResumeMovementDelay);
   if (gameController) gameController->speed = prevSpeed;

@@ -130,7 +130,7 @@ void GameController::EndLoop() {
       if (fixedEndWaypoint && movementPointsList[i].get() == &fixedEndWaypoint->transform)
         destPoint = static_cast<int32_t>(i);
   }
-  movementState = MOVEMENT_STATE::move;
+  SetRideState(MOVEMENT_STATE::move);
 }
 
 Routine GameController::RotateTowardsNearestEnemy() {
@@ -190,6 +190,12 @@ void GameController::LoseGame() {
   }
   lastMovementState = movementState;
   movementState = MOVEMENT_STATE::ended;
+}
+
+void GameController::SetRideState(MOVEMENT_STATE state) {
+  if (won_) return;
+  if (lossWaiting_) lastMovementState = state;
+  else movementState = state;
 }
 
 void GameController::Revive() {
@@ -390,9 +396,9 @@ Routine GameController::RotateTowardsWaypoint() {
 }
 
 Routine GameController::StopMovementRoutine(float secondsToWait) {
-  movementState = MOVEMENT_STATE::shoot;
+  SetRideState(MOVEMENT_STATE::shoot);
   co_await WaitForSeconds{secondsToWait};
-  movementState = MOVEMENT_STATE::loop;  // whatever the state was before
+  SetRideState(MOVEMENT_STATE::loop);  // whatever the state was before
 }
 
 void GameController::FillProgressBar() {

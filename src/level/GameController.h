@@ -67,6 +67,12 @@ class GameController : public Component {
   // A routine, run by whoever starts it, that turns the player toward the current stop's
   // nearest enemy.
   Routine RotateTowardsNearestEnemy();
+  // The ride's state as a sequence, a boss or a timed halt sets it from outside. While the
+  // lose panel waits it is the state the revive returns to, so nothing rides on under the
+  // panel; once the level is won the ride stays ended.
+  void SetRideState(MOVEMENT_STATE state);
+  // The lose panel is up, waiting for a revive or a retry.
+  bool lossWaiting() const { return lossWaiting_; }
 
   // --- level outcome ---
   // The level is won: win panel, the ride ends, the level's achievement, the next level

@@ -20,7 +20,24 @@ void TimelineActivator::OnTriggerEnter(Collider& other) {
   // switched the volume off: only the first one counts.
   Collider* volume = GetComponent<Collider>();
   if (volume && !volume->enabled()) return;
-  if (gameController) gameController->movementState = GameController::MOVEMENT_STATE::shoot;
+  // Entered in the frame of a loss: the ride is ended, so the player stays in the volume, and
+  // the sequence starts after the revive instead of behind the lose panel.
+  if (gameController && gameController->lossWaiting()) {
+    heldForRevive_ = true;
+    return;
+  }
+  HandOver();
+}
+
+void TimelineActivator::Update() {
+  if (heldForRevive_ && !(gameController && gameController->lossWaiting())) {
+    heldForRevive_ = false;
+    HandOver();
+  }
+}
+
+void TimelineActivator::HandOver() {
+  if (gameController) gameController->SetRideState(GameController::MOVEMENT_STATE::shoot);
   if (player) player->SetActive(false);
   if (timeline) {
     // The sequence's sounds are sound effects like any other: off with the saved setting.
@@ -29,7 +46,7 @@ void TimelineActivator::OnTriggerEnter(Collider& other) {
     timeline->Play();
   }
   if (auto* music = gameObject->engine().FindObjectOfType<MusicController>()) music->StartBossMusic();
-  if (volume) volume->SetEnabled(false);
+  if (Collider* volume = GetComponent<Collider>()) volume->SetEnabled(false);
 }
 
 }  // namespace velmora

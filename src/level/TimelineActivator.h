@@ -20,6 +20,11 @@ class TimelineActivator : public Component {
   Ref<GameObject> player;              // the player object; unset, a body tagged "Player" sets it off
 
   void OnTriggerEnter(Collider& other) override;
+  void Update() override;
+
+ private:
+  void HandOver();
+  bool heldForRevive_ = false;  // entered while the lose panel waited
 };
 
 }  // namespace velmora

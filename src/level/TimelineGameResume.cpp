@@ -14,7 +14,7 @@ void TimelineGameResume::Describe(TypeBuilder<TimelineGameResume>& t) {
 }
 
 void TimelineGameResume::OnEnable() {
-  if (gameController) gameController->movementState = movementStateToResume;
+  if (gameController) gameController->SetRideState(movementStateToResume);
   if (cameraToDisable) cameraToDisable->SetActive(false);
   if (player) player->SetActive(true);
   if (timeline) timeline->Stop();

@@ -166,6 +166,24 @@ TEST_F(OutcomeTest, AWinThatComesWhileTheLosePanelWaitsFollowsTheRevive) {
   EXPECT_TRUE(store.Exists("score_counted4"));
 }
 
+// A timed halt (a loop's pause) ending, or a boss's death, while the lose panel waits or
+// after the win: the ride neither goes on behind the panel nor after the win.
+TEST_F(OutcomeTest, StatesSetFromOutsideWaitForTheReviveAndNeverUndoAWin) {
+  gc->movementState = STATE::loop;
+  gc->StopMovementForSeconds(0.5f);
+  EXPECT_EQ(gc->movementState, STATE::shoot);
+  gc->LoseGame();
+  RunSeconds(1);
+  EXPECT_EQ(gc->movementState, STATE::ended) << "the halt ended behind the lose panel";
+  gc->Revive();
+  EXPECT_EQ(gc->movementState, STATE::loop) << "the revive returns to what the halt left";
+
+  gc->WinGame();
+  gc->SetRideState(STATE::shoot);
+  gc->EndLoop();
+  EXPECT_EQ(gc->movementState, STATE::ended);
+}
+
 TEST_F(OutcomeTest, ScoreNeverBelowZeroAndEveryKillCounts) {
   score->actualScore = 4;
   score->RemoveScore(10);

@@ -317,6 +317,35 @@ TEST_F(HandOverFixture, AnEnemyThroughTheVolumeStartsNothingUntilThePlayerComes)
   EXPECT_TRUE(timeline->isPlaying);
 }
 
+// A loss and the entrance in one frame (a blow landing as the player's body touches the
+// volume), then a second loss while the sequence plays: the sequence waits for the revive, and
+// the hand-back does not ride on behind the lose panel.
+TEST_F(HandOverFixture, ALossAtTheEntranceHoldsTheSequenceAndTheHandBackUntilTheRevive) {
+  EntranceVolume();
+  seqCamera->SetActive(false);
+  auto* back = resume->AddComponent<TimelineGameResume>();
+  back->timeline = timeline;
+  back->cameraToDisable = seqCamera;
+  back->gameController = gc;
+  back->player = player;
+  back->movementStateToResume = STATE::move;
+
+  gc->LoseGame();
+  player->transform.SetPosition({0, 0, 6});
+  RunSeconds(0.5f);
+  EXPECT_EQ(State(), "ride ended, player on, camera off, sequence stopped, music level");
+  gc->Revive();
+  Frame();
+  EXPECT_EQ(State(), "ride shoot, player off, camera on, sequence playing, music boss") << "the revive brings it";
+
+  gc->LoseGame();
+  ASSERT_TRUE(RunUntil([&] { return resume->activeSelf(); }, 3));
+  Frame();
+  EXPECT_EQ(gc->movementState, STATE::ended) << "the hand-back waits behind the lose panel";
+  gc->Revive();
+  EXPECT_EQ(gc->movementState, STATE::move) << "and the revive rides on as the sequence meant";
+}
+
 TEST_F(HandOverFixture, TheSequencesSoundsFollowTheSoundEffectsSetting) {
   for (bool sfxOn : {true, false}) {
     SCOPED_TRACE(sfxOn ? "on" : "off");
