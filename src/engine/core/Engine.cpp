@@ -124,7 +124,10 @@ void Engine::Destroy(Component* c) {
   if (!c || c->destroyed_) return;
   c->destroyed_ = true;
   // Its object's renderers stop being judged at once, as the callbacks skip it at once.
-  if (c->type && (c->type->callbacks & kVisibility)) --c->gameObject->visibilityListeners_;
+  if (c->type && (c->type->callbacks & kVisibility)) {
+    --c->gameObject->visibilityListeners_;
+    ++visibilityListenerChanges_;
+  }
   destroyQueue_.push_back({nullptr, Ref<Component>(c), time.time});
 }
 

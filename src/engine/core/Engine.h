@@ -133,6 +133,8 @@ class Engine {
   void DispatchTriggerEnter(GameObject& obj, Collider& other);
   void DispatchTriggerExit(GameObject& obj, Collider& other);
   void DispatchVisibility(GameObject& obj, bool visible);
+  // Grows whenever an object may have gained or lost a visibility listener.
+  uint64_t visibilityListenerChanges() const { return visibilityListenerChanges_; }
   void ForEachGUI(const std::function<void(Component&)>& fn);
 
  private:
@@ -181,6 +183,7 @@ class Engine {
   }
   static std::atomic<size_t> nextLookupSlot_;
   std::vector<char> attachedTypes_;  // by type id: a component of the type was attached here
+  uint64_t visibilityListenerChanges_ = 0;
   uint64_t findable_ = 1;                     // grows when a component may have become findable
   mutable std::vector<uint64_t> absentAt_;  // by lookup slot: the findable_ its type was absent at
 

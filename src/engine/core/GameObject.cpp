@@ -43,7 +43,10 @@ void GameObject::Attach(std::unique_ptr<Component> c, const ComponentType* type)
   ref.gameObject = this;
   ref.type = type;
   kinds_ |= KindOf(ref);
-  if (type && (type->callbacks & kVisibility)) ++visibilityListeners_;
+  if (type && (type->callbacks & kVisibility)) {
+    ++visibilityListeners_;
+    ++engine_->visibilityListenerChanges_;
+  }
   components_.push_back(std::move(c));
   engine_->AttachComponent(*this, ref);
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include <algorithm>
+#include <cstdint>
 #include <vector>
 
 #include "engine/core/Engine.h"
@@ -12,8 +13,16 @@ namespace velmora {
 template <class T>
 class RenderRegistry {
  public:
-  static void Add(T* c) { Items().push_back(c); }
-  static void Remove(T* c) { std::erase(Items(), c); }
+  static void Add(T* c) {
+    Items().push_back(c);
+    ++Changes();
+  }
+  static void Remove(T* c) {
+    std::erase(Items(), c);
+    ++Changes();
+  }
+  // Grows whenever one is added or removed (on this thread, any engine's).
+  static uint64_t changes() { return Changes(); }
 
   // Those of engine `e` that are enabled, on an active object and not being destroyed.
   static std::vector<T*> Active(const Engine& e) {
@@ -40,6 +49,10 @@ class RenderRegistry {
   static std::vector<T*>& Items() {
     thread_local std::vector<T*> items;
     return items;
+  }
+  static uint64_t& Changes() {
+    thread_local uint64_t changes = 0;
+    return changes;
   }
 };
 

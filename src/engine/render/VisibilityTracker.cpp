@@ -36,15 +36,37 @@ int VisibilityTracker::Update(Engine& e) {
   }
   matrices_.NextFrame();
   int changes = 0;
-  // A copy: the callbacks may create renderers, which count as visible until next frame.
-  RenderRegistry<MeshRenderer>::All(e, renderers_);
-  for (MeshRenderer* r : renderers_) {
+  const uint64_t renderersNow = RenderRegistry<MeshRenderer>::changes();
+  const uint64_t listenersNow = e.visibilityListenerChanges();
+  // A full pass when the list is stale: every renderer (a copy, as the callbacks may create
+  // renderers, which count as visible until next frame), listing the listened ones anew.
+  const bool listing = listedFor_ != &e || listedRenderers_ != renderersNow || listedListeners_ != listenersNow;
+  if (listing) {
+    RenderRegistry<MeshRenderer>::All(e, renderers_);
+    listened_.clear();
+    listedFor_ = &e;
+    listedRenderers_ = renderersNow;
+    listedListeners_ = listenersNow;
+  }
+  bool everyOne = listing;  // visiting every renderer rather than the listed ones
+  size_t next = 0;          // the next renderer (everyOne) or listed index to visit
+  while (true) {
+    size_t at;
+    if (everyOne) {
+      if (next >= renderers_.size()) break;
+      at = next++;
+    } else {
+      if (next >= listened_.size()) break;
+      at = listened_[next++];
+    }
+    MeshRenderer* r = renderers_[at];
     GameObject* go = r->gameObject;
     if (go->destroyed()) continue;
     if (!go->hasVisibilityListener()) {
       r->passedOver_ = true;
       continue;
     }
+    if (listing) listened_.push_back(static_cast<uint32_t>(at));
     bool seen = false, shown = r->isActiveAndEnabled() && r->mesh != PrimitiveMesh::SHAPE::none;
     if (shown && !frusta_.empty()) {
       Bounds b = r->WorldBounds(matrices_);
@@ -71,6 +93,13 @@ int VisibilityTracker::Update(Engine& e) {
     ++changes;
     e.DispatchVisibility(*go, seen);
     matrices_.Recheck();  // the callbacks may have moved anything
+    if (!everyOne && (RenderRegistry<MeshRenderer>::changes() != renderersNow ||
+                      e.visibilityListenerChanges() != listenersNow)) {
+      // The callbacks gave an object a listener (or took one, or made a renderer): the rest
+      // of the pass visits every renderer after this one, as a full pass would.
+      everyOne = true;
+      next = at + 1;
+    }
   }
   return changes;
 }

@@ -32,7 +32,15 @@ class VisibilityTracker {
   std::vector<Frustum> lastFrusta_;
   uint64_t frustaStamp_ = 0;              // changes whenever the frusta do; unique across trackers
   static std::atomic<uint64_t> nextStamp_;
+  // Every renderer of the engine as of the last full pass, and (by index) those of them that
+  // pass found with a listener and not destroyed. While no renderer came or went and no
+  // object gained or lost a listener since, the others would all be passed over again, so
+  // only the listened ones are visited.
   std::vector<MeshRenderer*> renderers_;
+  std::vector<uint32_t> listened_;
+  const Engine* listedFor_ = nullptr;
+  uint64_t listedRenderers_ = 0;  // RenderRegistry's count of changes when listed
+  uint64_t listedListeners_ = 0;  // the engine's count of listener changes when listed
   WorldMatrixCache matrices_;
 };
 

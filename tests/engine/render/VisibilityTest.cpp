@@ -178,6 +178,27 @@ TEST_F(VisibilityTest, OnlyARendererSomebodyListensToIsJudged) {
   EXPECT_EQ(journal->events, Events{"visible"}) << "out of sight last frame, in sight now";
 }
 
+TEST_F(VisibilityTest, ACallbackThatGivesALaterRendererAListenerHasItJudgedInTheSamePass) {
+  // The frames before are quiet, so the pass visits only the renderers somebody listens to;
+  // the callback's new listener must still bring the later one in at once.
+  struct Listen : Component {
+    GameObject* target = nullptr;
+    void OnBecameInvisible() override { target->AddComponent<VisibilityJournal>(); }
+  };
+  MakeCamera({0, 0, 0});
+  MeshRenderer* trigger = MakeCube({0, 0, 10});
+  GameObject* scenery = engine.CreateGameObject("Scenery");
+  scenery->transform.localPosition = {0, 0, -10};
+  MeshRenderer* later = scenery->AddComponent<MeshRenderer>();
+  trigger->gameObject->AddComponent<Listen>()->target = scenery;
+  Frame(3);
+  ASSERT_TRUE(later->isVisible) << "behind the camera, but nobody listens yet";
+  trigger->transform().localPosition = {0, 0, -10};
+  Frame();
+  ASSERT_NE(scenery->GetComponent<VisibilityJournal>(), nullptr);
+  EXPECT_FALSE(later->isVisible) << "judged in the pass that gave it a listener";
+}
+
 TEST_F(VisibilityTest, ACallbackThatMovesALaterRendererIsSeenInTheSamePass) {
   // Two cubes share a parent, one judged before and one after a third cube whose callback
   // carries that parent out of view: the later one is judged where it is now, not where
