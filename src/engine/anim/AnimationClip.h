@@ -1,9 +1,11 @@
 #pragma once
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "engine/core/MessageArg.h"
+#include "engine/math/Quaternion.h"
 #include "engine/math/Vector3.h"
 
 namespace velmora {
@@ -23,14 +25,28 @@ struct Keyframe {
   Vector3 value;
 };
 
+// An angle in degrees with its half angle worked out.
+struct KnownAngle {
+  float degrees = 0;
+  HalfAngle half;  // HalfAngle::Of(degrees)
+};
+
 // Keyframes of one curve within one clip, in increasing time.
 struct AnimationTrack {
   int curve = -1;  // index into the controller's curve list
   std::vector<Keyframe> keys;
+  // Per key, its three Euler angles with their half angles, for rotation tracks. A sample
+  // that lands on a key's angle - any angle a clip holds still - then needs no sine or
+  // cosine. Each remembers its angle, so one left stale by a changed key goes unused.
+  std::vector<std::array<KnownAngle, 3>> keyAngles;
 
   // Linear between keys, held before the first and after the last. Active flags step:
   // the last key at or before `time` holds.
   Vector3 Sample(float time, bool stepped) const;
+  // Quaternion::Euler(Sample(time, false)), to the bit.
+  Quaternion SampleRotation(float time) const;
+  // Fills keyAngles from the keys.
+  void KeepKeyAngles();
 };
 
 // A named operation run on the animator's object when the clip's time passes `time`.

@@ -15,6 +15,14 @@ using PROPERTY = AnimationCurveKey::PROPERTY;
 using TYPE = AnimatorParameter::TYPE;
 using MODE = AnimatorCondition::MODE;
 
+namespace {
+// What Slerp(q, q, 1) gives, without the blend: q itself, normalised (its weights come out
+// 0 and 1 exactly while q is near unit length, as a sampled rotation is).
+Quaternion Unblended(Quaternion q) {
+  return Quaternion::Dot(q, q) > 0.9999f ? q.normalized() : Quaternion::Slerp(q, q, 1);
+}
+}  // namespace
+
 
 void Animator::Describe(TypeBuilder<Animator>& t) {
   t.Field("controller", &Animator::controller);
@@ -149,6 +157,24 @@ void Animator::Bind() {
       case PROPERTY::active: rest_[i].v.x = t->gameObject->activeSelf() ? 1.0f : 0.0f; break;
     }
   }
+  restWritten_.resize(c.curves.size());
+  for (size_t i = 0; i < c.curves.size(); ++i) restWritten_[i] = Unblended(rest_[i].q);
+  // Which track plays each curve in each state, and which transitions may leave each state
+  // (in the order they are tried), worked out once rather than searched for every step.
+  size_t curves = c.curves.size();
+  tracks_.assign(c.states.size() * curves, nullptr);
+  exits_.assign(c.states.size(), {});
+  for (size_t s = 0; s < c.states.size(); ++s) {
+    for (const AnimationTrack& track : c.states[s].clip.tracks)
+      if (track.curve >= 0 && static_cast<size_t>(track.curve) < curves && !tracks_[s * curves + static_cast<size_t>(track.curve)])
+        tracks_[s * curves + static_cast<size_t>(track.curve)] = &track;
+    int state = static_cast<int>(s);
+    for (const AnimatorTransition& t : c.transitions) {
+      bool leaves = t.fromAny() ? t.to != state || t.canTransitionToSelf
+                                : std::find(t.from.begin(), t.from.end(), state) != t.from.end();
+      if (leaves) exits_[s].push_back(&t);
+    }
+  }
   // Content loads have checked this already; a controller set from code is checked here.
   for (const std::string& problem : c.CheckBinding(*gameObject))
     gameObject->engine().log.Error("Animator " + gameObject->path() + ": " + problem);
@@ -249,12 +275,8 @@ bool Animator::ConditionsHold(const AnimatorTransition& t) const {
 }
 
 void Animator::EvaluateTransitions() {
-  for (const AnimatorTransition& t : bound_->transitions) {
-    if (t.fromAny()) {
-      if (t.to == current_.state && !t.canTransitionToSelf) continue;
-    } else if (std::find(t.from.begin(), t.from.end(), current_.state) == t.from.end()) {
-      continue;
-    }
+  for (const AnimatorTransition* exit : exits_[static_cast<size_t>(current_.state)]) {
+    const AnimatorTransition& t = *exit;
     if (t.hasExitTime && !ExitTimeReached(current_, t.exitTime)) continue;
     if (!ConditionsHold(t)) continue;
     for (const AnimatorCondition& c : t.conditions)
@@ -276,41 +298,68 @@ void Animator::EvaluateTransitions() {
 
 // --- the pose ---
 
-Animator::CurveValue Animator::Sample(const Playing& p, size_t curve) const {
-  const AnimationClip& clip = bound_->states[static_cast<size_t>(p.state)].clip;
-  const AnimationTrack* track = clip.TrackFor(static_cast<int>(curve));
-  if (!track) return rest_[curve];
-  CurveValue s;
-  s.v = track->Sample(clip.LocalTime(p.time), bound_->curves[curve].property == PROPERTY::active);
-  s.q = Quaternion::Euler(s.v);
-  return s;
-}
-
-namespace {
-// What Slerp(q, q, 1) gives, without the blend: q itself, normalised (its weights come out
-// 0 and 1 exactly while q is near unit length, as a sampled rotation is).
-Quaternion Unblended(Quaternion q) {
-  return Quaternion::Dot(q, q) > 0.9999f ? q.normalized() : Quaternion::Slerp(q, q, 1);
-}
-}  // namespace
-
 void Animator::ApplyPose() {
   const AnimatorController& c = *bound_;
   float weight = fading_ && fadeDuration_ > 0 ? static_cast<float>(fadeElapsed_ / fadeDuration_) : 1.0f;
-  for (size_t i = 0; i < c.curves.size(); ++i) {
+  size_t curves = c.curves.size();
+  // Every track of a state samples the same moment of its clip.
+  auto moment = [&](const Playing& p) {
+    const AnimationClip& clip = c.states[static_cast<size_t>(p.state)].clip;
+    return clip.tracks.empty() ? 0.0f : clip.LocalTime(p.time);
+  };
+  const AnimationTrack* const* nowTracks = nullptr;
+  const AnimationTrack* const* beforeTracks = nullptr;
+  float nowTime = 0, beforeTime = 0;
+  bool fading = false;
+  uint64_t generation = generation_;
+  auto look = [&] {
+    nowTracks = tracks_.data() + static_cast<size_t>(current_.state) * curves;
+    nowTime = moment(current_);
+    fading = fading_;
+    if (fading) {
+      beforeTracks = tracks_.data() + static_cast<size_t>(previous_.state) * curves;
+      beforeTime = moment(previous_);
+    }
+  };
+  look();
+  for (size_t i = 0; i < curves; ++i) {
     GameObject* target = targets_[i].get();
     if (!target) continue;
-    CurveValue now = Sample(current_, i);
-    CurveValue before = fading_ ? Sample(previous_, i) : now;
+    const AnimationTrack* now = nowTracks[i];
+    const AnimationTrack* before = fading ? beforeTracks[i] : nullptr;
     Transform& t = target->transform;
     switch (c.curves[i].property) {
-      case PROPERTY::localPosition: t.localPosition = Vector3::Lerp(before.v, now.v, weight); break;
-      case PROPERTY::localScale: t.localScale = Vector3::Lerp(before.v, now.v, weight); break;
-      case PROPERTY::localRotation: t.localRotation = fading_ ? Quaternion::Slerp(before.q, now.q, weight) : Unblended(now.q); break;
-      case PROPERTY::active:
-        // A flag cannot blend: the state with more weight decides.
-        target->SetActive((weight >= 0.5f ? now.v.x : before.v.x) != 0.0f);
+      case PROPERTY::localPosition:
+      case PROPERTY::localScale: {
+        Vector3 vNow = now ? now->Sample(nowTime, false) : rest_[i].v;
+        Vector3 vBefore = !fading ? vNow : before ? before->Sample(beforeTime, false) : rest_[i].v;
+        Vector3& out = c.curves[i].property == PROPERTY::localPosition ? t.localPosition : t.localScale;
+        out = Vector3::Lerp(vBefore, vNow, weight);
         break;
+      }
+      case PROPERTY::localRotation:
+        if (!fading) {
+          t.localRotation = now ? Unblended(now->SampleRotation(nowTime)) : restWritten_[i];
+        } else {
+          Quaternion qNow = now ? now->SampleRotation(nowTime) : rest_[i].q;
+          Quaternion qBefore = before ? before->SampleRotation(beforeTime) : rest_[i].q;
+          t.localRotation = Quaternion::Slerp(qBefore, qNow, weight);
+        }
+        break;
+      case PROPERTY::active: {
+        // A flag cannot blend: the state with more weight decides.
+        float xNow = now ? now->Sample(nowTime, true).x : rest_[i].v.x;
+        float xBefore = !fading ? xNow : before ? before->Sample(beforeTime, true).x : rest_[i].v.x;
+        target->SetActive((weight >= 0.5f ? xNow : xBefore) != 0.0f);
+        // What the switch set off may have played another state; the rest of the pose is of
+        // that one. A controller swapped meanwhile poses from its own next step.
+        if (bound_.get() != &c) return;
+        if (generation_ != generation || fading_ != fading) {
+          generation = generation_;
+          look();
+        }
+        break;
+      }
     }
   }
 }

@@ -82,13 +82,15 @@ class Animator : public Component {
   bool ExitTimeReached(const Playing& p, float exitTime) const;
   bool ConditionsHold(const AnimatorTransition& t) const;
   void EvaluateTransitions();
-  CurveValue Sample(const Playing& p, size_t curve) const;
   void ApplyPose();
 
   std::shared_ptr<const AnimatorController> bound_;
   std::vector<ParameterValue> values_;
   std::vector<Ref<GameObject>> targets_;  // per curve
   std::vector<CurveValue> rest_;          // per curve, captured at binding
+  std::vector<Quaternion> restWritten_;   // per curve, the rest rotation as an unblended pose writes it
+  std::vector<const AnimationTrack*> tracks_;  // per state and curve (states x curves); null: none
+  std::vector<std::vector<const AnimatorTransition*>> exits_;  // per state, the transitions that may leave it
   Playing current_, previous_;
   bool fading_ = false;
   double fadeElapsed_ = 0, fadeDuration_ = 0;

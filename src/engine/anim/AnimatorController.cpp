@@ -222,6 +222,7 @@ class ControllerReader {
       else k.value = Vector(v, kp + "/value");
       track.keys.push_back(k);
     }
+    if (key.property == PROPERTY::localRotation) track.KeepKeyAngles();
     return track;
   }
 

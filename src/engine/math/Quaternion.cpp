@@ -25,6 +25,21 @@ Quaternion Quaternion::Euler(float xDeg, float yDeg, float zDeg) {
          AboutUnitAxis(zDeg, Vector3::forward());
 }
 
+HalfAngle HalfAngle::Of(float degrees) {
+  float half = degrees * Mathf::Deg2Rad * 0.5f;
+  return {std::sin(half), std::cos(half)};
+}
+
+Quaternion Quaternion::Euler(HalfAngle x, HalfAngle y, HalfAngle z) {
+  // AboutUnitAxis with the trigonometry done: the products by the axes' 0 and 1 stay, as
+  // they decide the zeros' signs.
+  Vector3 up = Vector3::up(), right = Vector3::right(), forward = Vector3::forward();
+  Quaternion qy{up.x * y.s, up.y * y.s, up.z * y.s, y.c};
+  Quaternion qx{right.x * x.s, right.y * x.s, right.z * x.s, x.c};
+  Quaternion qz{forward.x * z.s, forward.y * z.s, forward.z * z.s, z.c};
+  return qy * qx * qz;
+}
+
 static Quaternion FromBasis(Vector3 r, Vector3 u, Vector3 f) {
   // Columns of the rotation matrix are right, up, forward.
   float m00 = r.x, m01 = u.x, m02 = f.x;

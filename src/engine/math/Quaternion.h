@@ -3,6 +3,13 @@
 
 namespace velmora {
 
+// The sine and cosine of half an angle given in degrees: what a turn about an axis is made of.
+// The default is the half angle of 0 degrees.
+struct HalfAngle {
+  float s = 0, c = 1;
+  static HalfAngle Of(float degrees);
+};
+
 // A rotation as a unit quaternion. Composition is parent * child: (a * b) applies b first.
 // Euler angles (degrees) apply z, then x, then y; a positive x rotation tilts the view down.
 struct Quaternion {
@@ -15,6 +22,9 @@ struct Quaternion {
   static Quaternion AngleAxis(float degrees, Vector3 axis);
   static Quaternion Euler(float xDeg, float yDeg, float zDeg);
   static Quaternion Euler(Vector3 deg) { return Euler(deg.x, deg.y, deg.z); }
+  // Euler from the half angles of its three angles, for callers that keep them: the same
+  // bits as Euler(x, y, z) when each is HalfAngle::Of that angle.
+  static Quaternion Euler(HalfAngle x, HalfAngle y, HalfAngle z);
   // Rotation whose forward (z) is `forward` and whose up is as close to `up` as possible.
   // A zero forward gives the identity; a forward parallel to up picks a stable sideways axis.
   static Quaternion LookRotation(Vector3 forward, Vector3 up = Vector3::up());

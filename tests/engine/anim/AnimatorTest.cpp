@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -9,6 +10,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/content/ContentError.h"
 #include "engine/core/Engine.h"
+#include "engine/math/SameBits.h"
 
 using namespace velmora;
 
@@ -191,6 +193,48 @@ TEST_F(AnimatorFixture, CrossFadeBlendsFromTheOldPose) {
   RunFor(0.3f);
   EXPECT_FALSE(animator->IsInTransition());
   EXPECT_EQ(arm->transform.localPosition, Vector3(5, 5, 5));
+}
+
+TEST(AnimationTrackTest, SampledRotationHasTheBitsOfTheEulerOfTheSample) {
+  // Angles held still across a segment (a signed zero among them), turning, tiny and large;
+  // keys with their half angles kept, kept ones left stale by a changed key, and none kept.
+  AnimationTrack track;
+  track.keys = {{0, {6, 0, -0.0f}}, {0.5f, {9, 0, -0.0f}}, {1, {9, -90, 3}}, {1.5f, {-75, -90, 1e-30f}}};
+  track.KeepKeyAngles();
+  AnimationTrack stale = track;
+  stale.keys[1].value = {10, 1, 2};
+  AnimationTrack bare = track;
+  bare.keyAngles.clear();
+  const AnimationTrack* tracks[] = {&track, &stale, &bare};
+  for (int i = 0; i < 3; ++i)
+    for (float time : {-1.0f, 0.0f, 0.1f, 0.25f, 0.5f, 0.7f, 1.0f, 1.2f, 1.5f, 2.0f, NAN}) {
+      Quaternion expected = Quaternion::Euler(tracks[i]->Sample(time, false));
+      EXPECT_TRUE(SameBits(tracks[i]->SampleRotation(time), expected)) << "at " << time << " of track " << i;
+    }
+}
+
+// "any" leads into its state from every other; back into itself only when it may restart it.
+TEST(AnyStateTransitionTest, RestartsItsOwnStateOnlyWhenAllowed) {
+  for (bool toSelf : {false, true}) {
+    std::string text = std::string(R"({"parameters": [{"name": "go", "type": "trigger"}],
+      "states": [{"name": "a"}, {"name": "b", "clip": {"length": 1, "loop": true}}],
+      "transitions": [{"from": "any", "to": "b", "canTransitionToSelf": )") + (toSelf ? "true" : "false") +
+                       R"(, "conditions": [{"parameter": "go", "mode": "If"}]}]})";
+    Engine engine;
+    AnimationService::Install(engine);
+    auto* a = engine.CreateGameObject("A")->AddComponent<Animator>();
+    a->controller.asset = AnimatorController::Parse(text, "animators/any.json");
+    a->SetTrigger("go");
+    engine.Tick(kDt);
+    ASSERT_TRUE(a->IsInState("b"));
+    for (int i = 0; i < 10; ++i) engine.Tick(kDt);
+    a->SetTrigger("go");
+    engine.Tick(kDt);
+    EXPECT_TRUE(a->IsInState("b"));
+    // A restart begins the clip again and uses the trigger up; otherwise the trigger waits.
+    EXPECT_NEAR(a->normalizedTime(), toSelf ? 0.0f : 11 * kDt, 1e-4f) << "toSelf " << toSelf;
+    a->ResetTrigger("go");
+  }
 }
 
 // One condition per row on a parameter of the given type; does idle -> on fire?

@@ -2,9 +2,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 #include "engine/math/Mathf.h"
 #include "engine/math/Quaternion.h"
+#include "engine/math/SameBits.h"
 #include "engine/math/Vector3.h"
 
 using namespace velmora;
@@ -48,6 +50,19 @@ TEST(Rotation, EulerAnglesRoundTrip) {
     }
   }
   ExpectNear(Quaternion::Euler(-30, -90, 0).eulerAngles(), {330, 270, 0}, 1e-2f);
+}
+
+TEST(Rotation, EulerFromKeptHalfAnglesHasTheSameBits) {
+  // Signed zeros, whole and odd turns, tiny and huge angles, and values a NaN comes out of.
+  std::vector<float> angles = {0.0f, -0.0f, 1e-30f, -1e-30f, 90, -90, 180, -180, 360, -720, 6, 8, -75,
+                               1e7f, -3.4e38f, INFINITY, NAN};
+  for (int i = 0; i < 200; ++i) angles.push_back(-400.0f + 4.037f * static_cast<float>(i));
+  EXPECT_TRUE(SameBits(HalfAngle{}, HalfAngle::Of(0)));
+  for (size_t i = 0; i < angles.size(); ++i) {
+    float x = angles[i], y = angles[(i * 7 + 3) % angles.size()], z = angles[(i * 13 + 5) % angles.size()];
+    Quaternion kept = Quaternion::Euler(HalfAngle::Of(x), HalfAngle::Of(y), HalfAngle::Of(z));
+    EXPECT_TRUE(SameBits(kept, Quaternion::Euler(x, y, z))) << x << " " << y << " " << z;
+  }
 }
 
 TEST(Rotation, LookRotationCorners) {
