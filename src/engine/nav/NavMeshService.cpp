@@ -16,6 +16,7 @@
 
 #include "engine/content/Resources.h"
 #include "engine/core/Engine.h"
+#include "engine/math/SameBits.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/nav/NavMeshBake.h"
 #include "engine/nav/NavMeshObstacle.h"
@@ -125,7 +126,7 @@ bool NavMeshService::Build() {
   mesh_.reset();
   nearestAnswers_ = {};  // answers of the old mesh
   polygonCount_ = 0;
-  floors_.clear();
+  floorTops_.clear();
 
   std::erase_if(surfaces_, [](const Ref<NavMeshSurface>& r) { return !r; });
   std::erase_if(obstacles_, [](const Ref<NavMeshObstacle>& r) { return !r; });
@@ -171,10 +172,10 @@ bool NavMeshService::Build() {
     return false;
   }
   polygonCount_ = built.polygonCount;
-  floors_ = std::move(floors);
+  SetFloors(floors);
   lastBuildMs_ = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
   engine.log.Info(fmt::format("NavMesh {}: {} polygons from {} surfaces and {} obstacles",
-                              lastLoadedBaked_ ? "loaded baked" : "built", polygonCount_, floors_.size(), blocks.size()));
+                              lastLoadedBaked_ ? "loaded baked" : "built", polygonCount_, floors.size(), blocks.size()));
 
   for (Slot& s : slots_)
     if (NavMeshAgent* a = s.owner.get())
@@ -193,9 +194,8 @@ bool NavMeshService::NearestPoint(Vector3 p, Vector3 halfExtents, Vector3& out, 
   if (!query_) return false;
   // Every zombie of a stop asks for the same spot (the player) twice a frame: the answer for
   // the same point and reach on the same mesh is the same, so recent ones are kept.
-  auto same = [](Vector3 a, Vector3 b) { return std::memcmp(&a, &b, sizeof a) == 0; };
   for (const NearestAnswer& n : nearestAnswers_)
-    if (n.valid && same(n.point, p) && same(n.halfExtents, halfExtents)) {
+    if (n.valid && SameBits(n.point, p) && SameBits(n.halfExtents, halfExtents)) {
       if (!n.found) return false;
       out = n.nearest;
       if (refOut) *refOut = n.ref;
@@ -216,26 +216,64 @@ bool NavMeshService::NearestPoint(Vector3 p, Vector3 halfExtents, Vector3& out, 
   return true;
 }
 
+void NavMeshService::SetFloors(const std::vector<NavBox>& floors) {
+  floorTops_.clear();
+  floorBoundsCellSize_ = settings.cellSize;
+  for (const NavBox& b : floors) {
+    FloorTop f;
+    for (int i = 1; i < 3; ++i)
+      if (std::fabs(b.axis[i].y) > std::fabs(b.axis[f.up].y)) f.up = i;
+    f.normal = b.axis[f.up].y >= 0 ? b.axis[f.up] : -b.axis[f.up];
+    if (f.normal.y < 0.1f) continue;  // a wall or worse: never a floor under anyone
+    f.half[0] = b.halfSize.x;
+    f.half[1] = b.halfSize.y;
+    f.half[2] = b.halfSize.z;
+    f.top = b.center + f.normal * f.half[f.up];
+    f.center = b.center;
+    for (int i = 0; i < 3; ++i) f.axis[i] = b.axis[i];
+    // A point over the face lies within the box grown by a cell across (and not at all up
+    // or down), so within that box's extent on x and z; the margin covers rounding. Only for
+    // square axes (unit, at right angles), where that extent is a sum along the axes.
+    bool square = std::isfinite(floorBoundsCellSize_);
+    for (int i = 0; i < 3; ++i)
+      for (int j = 0; j < 3; ++j)
+        square = square && std::fabs(Vector3::Dot(b.axis[i], b.axis[j]) - (i == j ? 1.0f : 0.0f)) < 1e-3f;
+    float reachX = 0, reachZ = 0, size = 0;
+    for (int i = 0; i < 3; ++i) {
+      float h = f.half[i] + (i == f.up ? 0 : std::max(0.0f, floorBoundsCellSize_));
+      reachX += std::fabs(b.axis[i].x) * h;
+      reachZ += std::fabs(b.axis[i].z) * h;
+      size += h;
+    }
+    float margin = 0.05f + 0.01f * size + 1e-4f * std::max(std::fabs(b.center.x), std::fabs(b.center.z));
+    f.minX = b.center.x - reachX - margin;
+    f.maxX = b.center.x + reachX + margin;
+    f.minZ = b.center.z - reachZ - margin;
+    f.maxZ = b.center.z + reachZ + margin;
+    f.bounded = square && std::isfinite(f.minX) && std::isfinite(f.maxX) && std::isfinite(f.minZ) &&
+                std::isfinite(f.maxZ);
+    floorTops_.push_back(f);
+  }
+}
+
 // The mesh lies up to a voxel above the floor it was made from; feet go on the floor itself,
 // the top face of the surface box under the point, when one is that close.
 Vector3 NavMeshService::OnFloor(Vector3 p) const {
   const float reach = 2 * settings.cellHeight;
+  // Faces far from the point are skipped: it cannot lie over them. Only while the cell size
+  // is no larger than the one the bounds were made with.
+  const bool skipFar = settings.cellSize <= floorBoundsCellSize_;
   float best = p.y, bestGap = INF;
-  for (const NavBox& b : floors_) {
-    int up = 0;
-    for (int i = 1; i < 3; ++i)
-      if (std::fabs(b.axis[i].y) > std::fabs(b.axis[up].y)) up = i;
-    Vector3 n = b.axis[up].y >= 0 ? b.axis[up] : -b.axis[up];
-    if (n.y < 0.1f) continue;
-    float half[3] = {b.halfSize.x, b.halfSize.y, b.halfSize.z};
-    Vector3 top = b.center + n * half[up];
+  for (const FloorTop& f : floorTops_) {
+    if (skipFar && f.bounded && !(p.x >= f.minX && p.x <= f.maxX && p.z >= f.minZ && p.z <= f.maxZ)) continue;
+    const Vector3 n = f.normal, top = f.top;
     float y = top.y - (n.x * (p.x - top.x) + n.z * (p.z - top.z)) / n.y;
     float gap = std::fabs(y - p.y);
     if (gap > reach || gap >= bestGap) continue;
-    Vector3 local = Vector3{p.x, y, p.z} - b.center;
+    Vector3 local = Vector3{p.x, y, p.z} - f.center;
     bool inside = true;
     for (int i = 0; i < 3 && inside; ++i)
-      if (i != up) inside = std::fabs(Vector3::Dot(local, b.axis[i])) <= half[i] + settings.cellSize;
+      if (i != f.up) inside = std::fabs(Vector3::Dot(local, f.axis[i])) <= f.half[i] + settings.cellSize;
     if (inside) {
       best = y;
       bestGap = gap;
@@ -410,6 +448,33 @@ bool NavMeshService::Warp(NavAgentId id, Vector3 position) {
   return Place(*s, snapped, false);
 }
 
+// Whether the corridor already ends on `target`, in a last polygon that holds it and comes
+// nowhere earlier in the path. Sliding the end there changes nothing: the move along the
+// surface stops in the polygon it starts from when that holds the point, and the corridor
+// keeps its path when the first polygon of it the move visited is its last one.
+bool NavMeshService::EndAlreadyAt(Slot& s, const dtCrowdAgent& ag, const float* target) const {
+  const dtPathCorridor& c = ag.corridor;
+  const int n = c.getPathCount();
+  if (n <= 0 || !dtVisfinite(target) || std::memcmp(c.getTarget(), target, 3 * sizeof(float)) != 0) return false;
+  const dtPolyRef* path = c.getPath();
+  const dtPolyRef last = path[n - 1];
+  for (int i = 0; i < n - 1; ++i)
+    if (path[i] == last) return false;
+  // The polygon of this mesh found to hold the point last time still does.
+  const Vector3 point = V(target);
+  if (s.heldEndBuild == buildCount_ && s.heldEndRef == last && SameBits(s.heldEnd, point)) return true;
+  const dtMeshTile* tile = nullptr;
+  const dtPoly* poly = nullptr;
+  if (dtStatusFailed(mesh_->getTileAndPolyByRef(last, &tile, &poly))) return false;
+  float verts[DT_VERTS_PER_POLYGON * 3];
+  for (int i = 0; i < poly->vertCount; ++i) dtVcopy(&verts[i * 3], &tile->verts[poly->verts[i] * 3]);
+  if (!dtPointInPolygon(target, verts, poly->vertCount)) return false;
+  s.heldEndBuild = buildCount_;
+  s.heldEndRef = last;
+  s.heldEnd = point;
+  return true;
+}
+
 // Hands a new destination to the crowd. True when a fresh path search was asked for.
 bool NavMeshService::SubmitDestination(Slot& s, dtCrowdAgent& ag) {
   if (!s.destinationDirty) return false;
@@ -430,7 +495,7 @@ bool NavMeshService::SubmitDestination(Slot& s, dtCrowdAgent& ag) {
       s.destinationDirty = false;
       return false;
     }
-    if (ag.corridor.moveTargetPosition(target, query_.get(), &WalkFilter())) {
+    if (EndAlreadyAt(s, ag, target) || ag.corridor.moveTargetPosition(target, query_.get(), &WalkFilter())) {
       Vector3 end = V(ag.corridor.getTarget());
       if (Distance2D(end, snapped) < 0.05f && std::fabs(end.y - snapped.y) < settings.agentMaxClimb) {
         ag.targetRef = ag.corridor.getLastPoly();
@@ -590,8 +655,11 @@ void NavMeshService::AfterRoutines(float dt) {
   }
 
   if (dt > 0) {
-    std::vector<Vector3> before(slots_.size());
-    std::vector<float> allowed(slots_.size(), 0);
+    std::vector<Vector3>& before = stepBefore_;
+    std::vector<float>& allowed = stepAllowed_;
+    // Read back only for the agents that the loop below fills in.
+    before.resize(slots_.size());
+    allowed.resize(slots_.size());
     for (size_t i = 0; i < slots_.size(); ++i) {
       Slot& s = slots_[i];
       if (!s.owner || s.crowdIndex < 0) continue;

@@ -100,6 +100,10 @@ class NavMeshService : public EngineService {
     Vector3 lastWritten;          // where the service last put the transform
     bool warnedOffMesh = false;
     bool heldByGame = false;      // the game moved the transform; the service leaves it be
+    // The last polygon found to hold the end of the path, on the mesh of which build.
+    int heldEndBuild = -1;
+    unsigned int heldEndRef = 0;
+    Vector3 heldEnd;
   };
 
   bool EnsureBuilt();
@@ -113,12 +117,31 @@ class NavMeshService : public EngineService {
   float PathLength(const dtCrowdAgent& ag, bool& goalInSight) const;
   bool NearestPoint(Vector3 p, Vector3 halfExtents, Vector3& out, unsigned int* ref = nullptr) const;
   Vector3 OnFloor(Vector3 onMesh) const;
+  void SetFloors(const std::vector<NavBox>& floors);
+  bool EndAlreadyAt(Slot& s, const dtCrowdAgent& ag, const float* target) const;
 
   std::vector<Ref<NavMeshSurface>> surfaces_;
   std::vector<Ref<NavMeshObstacle>> obstacles_;
   std::vector<Slot> slots_;
-  std::vector<NavBox> floors_;  // of the last build, for exact heights under agents
+  // The top faces of the last build's floors, for exact heights under agents: what OnFloor
+  // needs of each box, worked out once per build in the same operations it used per call.
+  struct FloorTop {
+    int up = 0;                  // the box axis nearest to vertical
+    Vector3 normal;              // that axis, pointing up
+    Vector3 top;                 // the middle of the top face
+    Vector3 center;
+    Vector3 axis[3];
+    float half[3] = {0, 0, 0};
+    // Where on x and z a point can lie over the face (a generous margin around it), for
+    // skipping faces far from the point. Off for a box whose axes are not square.
+    bool bounded = false;
+    float minX = 0, maxX = 0, minZ = 0, maxZ = 0;
+  };
+  std::vector<FloorTop> floorTops_;
+  float floorBoundsCellSize_ = 0;  // the cell size the bounds allow for
   mutable std::vector<float> straightPath_;  // scratch for path lengths
+  std::vector<Vector3> stepBefore_;  // scratch of each step: positions before the crowd moves
+  std::vector<float> stepAllowed_;   // and the speed each agent may have
   // The last few nearest-point answers of this mesh (the same point and reach, bit for bit,
   // get the same answer).
   struct NearestAnswer {

@@ -95,3 +95,42 @@ TEST_F(NavFixture, AgentWithNothingToWalkOnStaysWhereItIsAndSaysWhy) {
       << "said once, not every frame";
   EXPECT_FALSE(a->SetDestination({50, 0, 0}));
 }
+
+TEST_F(NavFixture, SampledPointsStandOnTheTopFaceOfTurnedTiltedAndStackedFloors) {
+  struct Box {
+    Vector3 center, size, euler;
+  };
+  const Box boxes[] = {
+      {{0, 0, 0}, {10, 0.2f, 10}, {0, 35, 0}},     // turned
+      {{20, 1, 0}, {6, 0.4f, 12}, {12, -40, 0}},   // a ramp, turned and tilted
+      {{0, 3, 0}, {5, 0, 5}, {0, 10, 0}},          // a deck over the turned floor
+      {{-18, 0.5f, 4}, {8, 1, 3}, {-8, 0, 15}},    // rolled and tilted the other way
+  };
+  for (const Box& b : boxes) Floor(b.center, b.size)->transform().localRotation = Quaternion::Euler(b.euler.x, b.euler.y, b.euler.z);
+  ASSERT_TRUE(nav->Build());
+  // The height of a box's top face over (x, z).
+  auto faceY = [](const Box& b, float x, float z) {
+    Quaternion r = Quaternion::Euler(b.euler.x, b.euler.y, b.euler.z);
+    Vector3 n = r * Vector3::up(), top = b.center + n * (b.size.y / 2);
+    return top.y - (n.x * (x - top.x) + n.z * (z - top.z)) / n.y;
+  };
+  struct Probe {
+    const char* name;
+    int box;
+    float x, z, aboveBy;
+  };
+  const Probe probes[] = {
+      {"middle of the turned floor", 0, 0.5f, -1, 0.5f}, {"near a corner of the turned floor", 0, 3.5f, 0.5f, 0.5f},
+      {"foot of the ramp", 1, 18.5f, -2, 0.3f},          {"top of the ramp", 1, 22, 3, 0.3f},
+      {"on the deck", 2, 0.5f, 0.5f, 0.4f},              {"under the deck", 0, 0.5f, 0.5f, 0.4f},
+      {"rolled floor", 3, -17, 4.5f, 0.3f},
+  };
+  for (const Probe& p : probes) {
+    SCOPED_TRACE(p.name);
+    const Box& b = boxes[p.box];
+    float y = faceY(b, p.x, p.z);
+    Vector3 hit;
+    ASSERT_TRUE(nav->SamplePosition({p.x, y + p.aboveBy, p.z}, 1, hit));
+    EXPECT_NEAR(hit.y, faceY(b, hit.x, hit.z), 1e-3f) << "feet on the face, not on the voxels above it";
+  }
+}
