@@ -84,9 +84,51 @@ struct PenetrationTest : btCollisionWorld::ContactResultCallback {
 }  // namespace
 
 void BulletWorld::Refresh(btCollisionObject& o) {
+  // In a still world the broadphase's search for pairs around a moved box meets only pairs
+  // that the filters turn down, and the count of meetings it keeps is read only where pairs
+  // stand, which none do until the step ends: the search is left out.
+  const bool deferred = broadphase_.m_deferedcollide;
+  broadphase_.m_deferedcollide = deferred || still_;
   updateSingleAabb(&o);
+  broadphase_.m_deferedcollide = deferred;
   // A dynamic body's box also covers where it is heading, which the step changes.
   o.setUserIndex2(o.isStaticOrKinematicObject() ? kBoxCurrent : 0);
+}
+
+void BulletWorld::SetStill(bool still) {
+  still_ = false;
+  if (!still || getNumConstraints() > 0 || broadphase_.getOverlappingPairCache()->getNumOverlappingPairs() > 0) return;
+  for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i)
+    if (!m_nonStaticRigidBodies[i]->isKinematicObject()) return;
+  still_ = true;
+}
+
+void BulletWorld::saveKinematicState(btScalar timeStep) {
+  if (!still_ || timeStep == 0) {
+    btDiscreteDynamicsWorld::saveKinematicState(timeStep);
+    return;
+  }
+  // Bullet works out here the velocity of each kinematic body, for the solver to push
+  // dynamic bodies with; a still world has none to push, so they go unread. The pose saved
+  // is what the next step with a dynamic body works its velocities out from, so that stays.
+  // A body that may fall asleep reads its velocity for that, and one with a motion state
+  // takes its pose from it: those keep Bullet's own way.
+  for (int i = 0; i < m_collisionObjects.size(); ++i) {
+    btRigidBody* body = btRigidBody::upcast(m_collisionObjects[i]);
+    if (!body || body->getActivationState() == ISLAND_SLEEPING || !body->isKinematicObject()) continue;
+    if (body->getMotionState() || body->getActivationState() != DISABLE_DEACTIVATION)
+      body->saveKinematicState(timeStep);
+    else
+      body->setInterpolationWorldTransform(body->getWorldTransform());
+  }
+}
+
+void BulletWorld::calculateSimulationIslands() {
+  if (!still_) btDiscreteDynamicsWorld::calculateSimulationIslands();
+}
+
+void BulletWorld::solveConstraints(btContactSolverInfo& info) {
+  if (!still_) btDiscreteDynamicsWorld::solveConstraints(info);
 }
 
 void BulletWorld::updateAabbs() {
@@ -395,6 +437,17 @@ void BulletScene::SyncFromObjects() {
   // Every collider was placed by its key above, and no transform has changed since.
   for (auto& cp : colliders_)
     if (cp->object) MoveOwnObject(*cp);
+}
+
+void BulletScene::SyncAndStep(float dt) {
+  // Bodies become dynamic only in the sync's rebuild, from the flags read here.
+  bool still = true;
+  for (auto& bp : bodies_)
+    if (!bp->rb->isKinematic || (bp->body && !bp->key.kinematic)) still = false;
+  world_.SetStill(still);
+  SyncFromObjects();
+  Step(dt);
+  world_.SetStill(false);
 }
 
 void BulletScene::SyncBodyPose(BodyProxy& bp) {

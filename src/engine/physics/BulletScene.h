@@ -29,10 +29,25 @@ class BulletWorld : public btDiscreteDynamicsWorld {
   // Every move of an object in this world goes through here.
   void Refresh(btCollisionObject& o);
 
+  // The caller's word that until the next step ends no dynamic body is in this world and
+  // none joins; taken only while no pair or constraint stands and every rigid body here is
+  // kinematic (statics, kinematics and triggers are filtered so that they never pair). A
+  // still world leaves out work whose results nothing reads: see Refresh and
+  // saveKinematicState. The caller ends it after the step.
+  void SetStill(bool still);
+  bool still() const { return still_; }
+  void saveKinematicState(btScalar timeStep) override;
+  // Islands group dynamic bodies with what they touch, for the solver; a still world has
+  // neither, and the tags these leave on static and kinematic objects are worked out again
+  // before anything reads them.
+  void calculateSimulationIslands() override;
+  void solveConstraints(btContactSolverInfo& info) override;
+
  private:
   // What the broadphase does when handed the box a proxy already has.
   void Restage(btDbvtProxy& proxy);
   btDbvtBroadphase& broadphase_;
+  bool still_ = false;
 };
 
 // The Bullet side of the physics service: a proxy per registered collider and body, kept in
@@ -62,6 +77,9 @@ class BulletScene {
   // Rebuilds what changed (ownership, shapes, body flags) and takes every pose that the
   // objects own: kinematic bodies, colliders without a dynamic body, moved dynamic bodies.
   void SyncFromObjects();
+  // SyncFromObjects then Step, with nothing in between; when no body is or becomes dynamic,
+  // the world is still through both (BulletWorld::SetStill).
+  void SyncAndStep(float dt);
   // Applies velocities, pending accelerations and drag, steps the world by dt and writes the
   // dynamic bodies' poses and velocities back.
   void Step(float dt);

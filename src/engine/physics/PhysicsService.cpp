@@ -26,8 +26,7 @@ void PhysicsService::SetGravity(Vector3 g) {
 }
 
 void PhysicsService::FixedStep(float dt) {
-  scene_->SyncFromObjects();
-  scene_->Step(dt);
+  scene_->SyncAndStep(dt);
   syncedFrame_ = engine.time.frameCount;
   ++stepCount_;
   UpdateTriggers();

@@ -48,14 +48,16 @@ struct Rig {
     }
   }
   ~Rig() {
-    for (auto& b : bodies) world.removeRigidBody(b.get());
+    for (auto& b : bodies)
+      if (b->isInWorld()) world.removeRigidBody(b.get());
     for (auto& o : scenery) world.removeCollisionObject(o.get());
   }
   void Refresh(btCollisionObject& o) {
     if constexpr (std::is_same_v<WorldType, BulletWorld>) world.Refresh(o);
     else world.updateSingleAabb(&o);
   }
-  void Step(int n) {
+  void Step(int n, bool still = false) {
+    if constexpr (std::is_same_v<WorldType, BulletWorld>) world.SetStill(still);
     // The kinematic bodies walk through the balls and the scenery; now and then a box of the
     // scenery is carried elsewhere.
     for (int k = 0; k < kKinematic; ++k) {
@@ -69,7 +71,9 @@ struct Rig {
       Refresh(o);
     }
     world.stepSimulation(1 / 30.0f, 0, 1 / 30.0f);
-    for (size_t i = kKinematic; i < bodies.size(); ++i) Refresh(*bodies[i]);
+    if constexpr (std::is_same_v<WorldType, BulletWorld>) world.SetStill(false);
+    for (size_t i = kKinematic; i < bodies.size(); ++i)
+      if (bodies[i]->isInWorld()) Refresh(*bodies[i]);
   }
 
   // Where every object stands in the broadphase, in words: the stage lists in order, each
@@ -90,6 +94,7 @@ struct Rig {
     }
     for (const btCollisionObject* o : all) {
       auto* p = static_cast<const btDbvtProxy*>(o->getBroadphaseHandle());
+      if (!p) continue;
       s.push_back(static_cast<float>(p->stage));
       for (int a = 0; a < 3; ++a) s.insert(s.end(), {p->m_aabbMin[a], p->m_aabbMax[a]});
     }
@@ -101,6 +106,9 @@ struct Rig {
       const btTransform& t = bodies[i]->getWorldTransform();
       for (int a = 0; a < 3; ++a) s.push_back(t.getOrigin()[a]);
     }
+    s.push_back(-3);
+    for (auto* o : all)
+      if (o->getBroadphaseHandle()) s.push_back(static_cast<float>(o->getCompanionId() < 0));
     return s;
   }
 };
@@ -121,4 +129,44 @@ TEST(BulletWorldTest, StepsLeaveTheBroadphaseAsBulletsOwnWorldDoes) {
     ASSERT_TRUE(SameBits(plain.State(), ours.State())) << "after step " << n;
   }
   EXPECT_GT(plain.broadphase.m_paircache->getNumOverlappingPairs(), 0) << "the balls lie on the floor";
+}
+
+// With the balls taken out, our world is stepped still (no velocities for the kinematic
+// bodies, no search for pairs, no islands); put back in the path of a kinematic box, the balls
+// are pushed by the velocity that box is given from the pose the still steps saved.
+TEST(BulletWorldTest, StillStepsLeaveTheWorldAsBulletsOwnStepsDo) {
+  Rig<btDiscreteDynamicsWorld> plain;
+  Rig<BulletWorld> ours;
+  auto balls = [](auto& rig, bool in) {
+    for (size_t i = rig.kKinematic; i < rig.bodies.size(); ++i) {
+      btRigidBody& b = *rig.bodies[i];
+      if (!in) {
+        rig.world.removeRigidBody(&b);
+        continue;
+      }
+      // Just ahead of the middle kinematic box, which walks along z.
+      b.setCenterOfMassTransform(btTransform(btQuaternion::getIdentity(), btVector3(-2.2f + 0.4f * static_cast<float>(i - 3), 0.4f, 6.9f)));
+      b.setLinearVelocity(btVector3(0, 0, 0));
+      b.setAngularVelocity(btVector3(0, 0, 0));
+      rig.world.addRigidBody(&b);
+    }
+  };
+  bool sawStill = false;
+  for (int n = 0; n < 70; ++n) {
+    if (n == 20) balls(plain, false), balls(ours, false);
+    if (n == 40) balls(plain, true), balls(ours, true);
+    const bool still = n >= 20 && n < 40;
+    plain.Step(n);
+    ours.Step(n, still);
+    if (still) {
+      ours.world.SetStill(true);
+      sawStill = sawStill || ours.world.still();
+      ours.world.SetStill(false);
+    }
+    ASSERT_TRUE(SameBits(plain.State(), ours.State())) << "after step " << n;
+  }
+  EXPECT_TRUE(sawStill);
+  EXPECT_GT(plain.bodies[3]->getWorldTransform().getOrigin().z(), 7.5f) << "the box pushed a ball";
+  ours.world.SetStill(true);
+  EXPECT_FALSE(ours.world.still()) << "balls are in the world";
 }
