@@ -450,9 +450,18 @@ void BulletScene::SyncAndStep(float dt) {
   world_.SetStill(false);
 }
 
+btTransform BulletScene::SyncedBodyPose(const BodyProxy& bp) {
+  // A part on the body's own object was placed by this sync from the very same transforms, so
+  // its rotation is the body's bit for bit; only the origin differs.
+  const Transform& t = bp.rb->transform();
+  for (const ColliderProxy* cp : bp.children)
+    if (&cp->collider->transform() == &t) return btTransform(cp->pose.getBasis(), ToBt(t.position()));
+  return BodyPose(*bp.rb);
+}
+
 void BulletScene::SyncBodyPose(BodyProxy& bp) {
   btRigidBody& body = *bp.body;
-  btTransform pose = BodyPose(*bp.rb);
+  btTransform pose = SyncedBodyPose(bp);
   bool moved = !(pose == bp.lastPose);
   if (moved) {
     // Kinematic bodies follow their transforms; a dynamic one moved by code is placed there.

@@ -154,6 +154,8 @@ class BulletScene {
   static std::unique_ptr<btCollisionShape> MakeShape(const ShapeKey& key);
   static btTransform ColliderPose(const Collider& c);
   static btTransform BodyPose(const Rigidbody& rb);
+  // BodyPose, for a body whose parts this sync has placed.
+  static btTransform SyncedBodyPose(const BodyProxy& bp);
   static bool InMask(const Collider& c, int layerMask);
 
   BodyProxy* ResolveOwner(const Collider& c) const;
