@@ -58,12 +58,16 @@ void ParticleEffect::Stop() {
 void ParticleEffect::Clear() { particles.clear(); }
 
 void ParticleEffect::Simulate(float dt, std::mt19937& random) {
+  // One sweep ages and moves each particle and keeps the live ones, in order.
+  const float fall = gravity * dt;
+  auto kept = particles.begin();
   for (Particle& p : particles) {
     p.age += dt;
-    p.velocity.y -= gravity * dt;
+    p.velocity.y -= fall;
     p.position += p.velocity * dt;
+    if (!(p.age >= p.lifetime)) *kept++ = p;  // a NaN age stays
   }
-  std::erase_if(particles, [](const Particle& p) { return p.age >= p.lifetime; });
+  particles.erase(kept, particles.end());
 
   if (emitting_) {
     int births = pendingBurst_;
@@ -85,7 +89,9 @@ void ParticleEffect::Emit(int count, std::mt19937& random) {
   if (count <= 0 || lifetime <= 0) return;
   const Transform& t = transform();
   const Vector3 origin = t.position();
-  const Vector3 forward = t.forward(), right = t.right(), up = t.up();
+  const Quaternion rotation = t.rotation();  // forward(), right() and up() would each work it out
+  const Vector3 forward = rotation * Vector3::forward(), right = rotation * Vector3::right(),
+                up = rotation * Vector3::up();
   std::uniform_real_distribution<float> unit(0, 1);
   const float cosSpread = std::cos(std::clamp(spread, 0.0f, 180.0f) * Mathf::Deg2Rad);
   for (int i = 0; i < count; ++i) {

@@ -27,10 +27,15 @@ class RenderRegistry {
   // Those of engine `e` that are enabled, on an active object and not being destroyed.
   static std::vector<T*> Active(const Engine& e) {
     std::vector<T*> out;
+    Active(e, out);
+    return out;
+  }
+  // The same into `out` (cleared first), whose room a caller may keep from frame to frame.
+  static void Active(const Engine& e, std::vector<T*>& out) {
+    out.clear();
     for (T* c : Items())
       if (&c->gameObject->engine() == &e && c->isActiveAndEnabled() && !c->gameObject->destroyed())
         out.push_back(c);
-    return out;
   }
   // Every awake one of engine `e`, enabled or not (a copy: callbacks may add more).
   static std::vector<T*> All(const Engine& e) {

@@ -127,7 +127,8 @@ void RenderService::PollInput() {
 }
 
 void RenderService::AfterRoutines(float dt) {
-  for (ParticleEffect* p : RenderRegistry<ParticleEffect>::Active(engine)) p->Simulate(dt, particleRandom_);
+  RenderRegistry<ParticleEffect>::Active(engine, effects_);
+  for (ParticleEffect* p : effects_) p->Simulate(dt, particleRandom_);
 }
 
 void RenderService::EndOfFrame() { lastVisibilityChanges = visibility_.Update(engine); }

@@ -17,6 +17,7 @@ namespace velmora {
 
 class Engine;
 class GlRenderer;
+class ParticleEffect;
 class Window;
 
 // The window and the renderer. Windowed, it owns the SDL window, the GL context and the
@@ -82,6 +83,7 @@ class RenderService : public EngineService {
   std::unique_ptr<GlRenderer> gl_;
   VisibilityTracker visibility_;
   std::mt19937 particleRandom_{20240611};  // apart from the game's seeded Random
+  std::vector<ParticleEffect*> effects_;  // this frame's, kept for its room
   std::vector<std::function<void(const SDL_Event&)>> listeners_;
   std::vector<Painter> painters_;
   std::string pendingScreenshot_;
