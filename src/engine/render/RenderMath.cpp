@@ -24,12 +24,13 @@ glm::mat4 LocalToWorldMatrix(const Transform& t) {
 Bounds TransformBounds(const glm::mat4& m, const Bounds& local) {
   // Centre moves with the matrix; the extents along each world axis are the absolute
   // matrix applied to the local extents.
+  // Each row's sum runs from zero over the three columns in order, a column at a time.
   glm::vec3 c = glm::vec3(m * glm::vec4(ToGlm(local.center), 1));
-  glm::vec3 e = ToGlm(local.extents);
-  glm::vec3 out(0);
-  for (int row = 0; row < 3; ++row)
-    for (int col = 0; col < 3; ++col) out[row] += std::fabs(m[col][row]) * e[col];
-  return {FromGlm(c), FromGlm(out)};
+  glm::vec4 out(0);
+  out += glm::abs(m[0]) * local.extents.x;
+  out += glm::abs(m[1]) * local.extents.y;
+  out += glm::abs(m[2]) * local.extents.z;
+  return {FromGlm(c), FromGlm(glm::vec3(out))};
 }
 
 Frustum FrustumFromMatrix(const glm::mat4& m) {

@@ -19,6 +19,7 @@ WorldMatrixCache::Entry& WorldMatrixCache::Slot(const Transform* key) {
 }
 
 void WorldMatrixCache::Rebuild(size_t capacity, bool usedOnly) {
+  ++rebuilds_;
   std::vector<Entry> old(capacity);
   old.swap(entries_);
   size_ = 0;
@@ -55,20 +56,30 @@ const WorldMatrixCache::World& WorldMatrixCache::Confirmed(Entry& e) {
 
 const WorldMatrixCache::World& WorldMatrixCache::Get(const Transform& t) {
   if (2 * (size_ + 1) > entries_.size()) Rebuild(std::max<size_t>(256, entries_.size() * 2), false);
-  Entry* slot = &Slot(&t);
-  if (slot->key == &t && slot->checked == round_) return Confirmed(*slot);
+  Entry& slot = Slot(&t);
+  if (slot.key == &t && slot.checked == round_) return Confirmed(slot);
+  return Check(t, slot);
+}
+
+const WorldMatrixCache::World& WorldMatrixCache::Check(const Transform& t, Entry& found) {
   // The parent first. Most often it was confirmed this round already (it is shared); when
   // not, working it out may add entries or grow the table (the free slot found for this
-  // transform may be taken), so the entry is looked up again. Nothing adds any between
-  // here and the end.
+  // transform may be taken, a rebuild moves them all), so the entry is looked up again
+  // then. Nothing adds any between here and the end.
+  Entry* slot = &found;
   const World* parent = &ROOT;
   if (const Transform* p = t.parent()) {
-    Entry& known = Slot(p);
-    if (known.key == p && known.checked == round_) {
-      parent = &Confirmed(known);
+    Entry* known = &Slot(p);
+    if (known->key == p && known->checked == round_) {
+      parent = &Confirmed(*known);
     } else {
-      parent = &Get(*p);
-      slot = &Slot(&t);
+      const uint64_t rebuilds = rebuilds_;
+      if (2 * (size_ + 1) > entries_.size()) {
+        Rebuild(std::max<size_t>(256, entries_.size() * 2), false);
+        known = &Slot(p);
+      }
+      parent = &Check(*p, *known);
+      if (rebuilds != rebuilds_ || slot->key != &t) slot = &Slot(&t);
     }
   }
   Entry& e = *slot;
@@ -88,10 +99,20 @@ const WorldMatrixCache::World& WorldMatrixCache::Get(const Transform& t) {
     e.position = t.localPosition;
     e.rotation = t.localRotation;
     e.scale = t.localScale;
-    e.world.version = nextVersion_.fetch_add(1, std::memory_order_relaxed);
+    e.world.version = NextVersion();
   }
   e.checked = round_;
   return e.world;
+}
+
+uint64_t WorldMatrixCache::NextVersion() {
+  // Versions are taken from the shared count a block at a time, which keeps them unique
+  // across caches without an atomic step for every matrix.
+  if (nextOwnVersion_ == ownVersionsEnd_) {
+    nextOwnVersion_ = nextVersion_.fetch_add(VERSION_BLOCK, std::memory_order_relaxed);
+    ownVersionsEnd_ = nextOwnVersion_ + VERSION_BLOCK;
+  }
+  return nextOwnVersion_++;
 }
 
 }  // namespace velmora

@@ -38,8 +38,11 @@ class WorldMatrixCache {
     uint32_t used = 0;     // the frame that last asked for it
     World world{glm::mat4(1), 0};
   };
-  Entry& Slot(const Transform* key);
-  const World& Confirmed(Entry& e);  // an entry checked this round, marked used this frame  // the key's entry, or the free one where it belongs
+  Entry& Slot(const Transform* key);  // the key's entry, or the free one where it belongs
+  // Get past its first look: `found` is t's entry or the free one where it belongs.
+  const World& Check(const Transform& t, Entry& found);
+  uint64_t NextVersion();
+  const World& Confirmed(Entry& e);  // an entry checked this round, marked used this frame
   void Rebuild(size_t capacity, bool usedOnly);  // usedOnly: drops those not used this frame
 
   std::vector<Entry> entries_;  // open addressing, a power of two long, at most half full
@@ -47,6 +50,9 @@ class WorldMatrixCache {
   size_t usedThisFrame_ = 0;
   uint32_t round_ = 1;
   uint32_t frame_ = 1;
+  uint64_t rebuilds_ = 0;
+  uint64_t nextOwnVersion_ = 0, ownVersionsEnd_ = 0;  // the block of versions this cache hands out
+  static constexpr uint64_t VERSION_BLOCK = 1 << 16;
   static std::atomic<uint64_t> nextVersion_;
   static const World ROOT;  // what a transform without a parent is under
 };
