@@ -74,9 +74,27 @@ const AnimationTrack* AnimationClip::TrackFor(int curve) const {
   return nullptr;
 }
 
+namespace {
+// std::fmod(time, length) for a length that is a float, without the library's bit by bit
+// division for the times a looping clip sees. The remainder is exact, so it is found exactly:
+// the whole number of lengths is the floor of the quotient, or one either side of it, and
+// times a length of 24 bits stays exact while it has fewer than 29.
+double Wrap(double time, double length) {
+  if (time >= 0 && time < length) return time;
+  if (time > 0 && length > 0 && time < length * 0x1p28) {
+    double loops = std::floor(time / length);
+    double rest = time - loops * length;
+    if (rest < 0) return time - (loops - 1) * length;
+    if (rest >= length) return time - (loops + 1) * length;
+    return rest;
+  }
+  return std::fmod(time, length);
+}
+}  // namespace
+
 float AnimationClip::LocalTime(double time) const {
   if (!loop) return static_cast<float>(std::min<double>(time, length));
-  return static_cast<float>(std::fmod(time, static_cast<double>(length)));
+  return static_cast<float>(Wrap(time, static_cast<double>(length)));
 }
 
 }  // namespace velmora

@@ -158,23 +158,44 @@ void Animator::Bind() {
     }
   }
   restWritten_.resize(c.curves.size());
-  for (size_t i = 0; i < c.curves.size(); ++i) restWritten_[i] = Unblended(rest_[i].q);
+  // (Lerp of a value with itself comes out the same at every weight, 1 among them.)
+  for (size_t i = 0; i < c.curves.size(); ++i) restWritten_[i] = {Vector3::Lerp(rest_[i].v, rest_[i].v, 1.0f), Unblended(rest_[i].q)};
   // Which track plays each curve in each state, and which transitions may leave each state
   // (in the order they are tried), worked out once rather than searched for every step.
   size_t curves = c.curves.size();
   tracks_.assign(c.states.size() * curves, nullptr);
-  exits_.assign(c.states.size(), {});
+  tests_.clear();
+  std::vector<Exit> byTransition;
+  for (const AnimatorTransition& t : c.transitions) {
+    Exit exit{&t, static_cast<uint32_t>(tests_.size()), 0, t.hasExitTime, t.exitTime};
+    for (const AnimatorCondition& condition : t.conditions) {
+      Test test;
+      test.parameter = static_cast<uint32_t>(condition.parameter);
+      test.mode = condition.mode;
+      test.isInt = c.parameters[static_cast<size_t>(condition.parameter)].type == TYPE::integer;
+      test.threshold = condition.threshold;
+      if (condition.mode == MODE::Equals || condition.mode == MODE::NotEqual) test.whole = static_cast<int>(condition.threshold);
+      tests_.push_back(test);
+    }
+    exit.endTest = static_cast<uint32_t>(tests_.size());
+    byTransition.push_back(exit);
+  }
+  exits_.clear();
+  firstExit_.assign(c.states.size() + 1, 0);
   for (size_t s = 0; s < c.states.size(); ++s) {
+    firstExit_[s] = static_cast<uint32_t>(exits_.size());
     for (const AnimationTrack& track : c.states[s].clip.tracks)
       if (track.curve >= 0 && static_cast<size_t>(track.curve) < curves && !tracks_[s * curves + static_cast<size_t>(track.curve)])
         tracks_[s * curves + static_cast<size_t>(track.curve)] = &track;
     int state = static_cast<int>(s);
-    for (const AnimatorTransition& t : c.transitions) {
+    for (size_t k = 0; k < c.transitions.size(); ++k) {
+      const AnimatorTransition& t = c.transitions[k];
       bool leaves = t.fromAny() ? t.to != state || t.canTransitionToSelf
                                 : std::find(t.from.begin(), t.from.end(), state) != t.from.end();
-      if (leaves) exits_[s].push_back(&t);
+      if (leaves) exits_.push_back(byTransition[k]);
     }
   }
+  firstExit_[c.states.size()] = static_cast<uint32_t>(exits_.size());
   // Content loads have checked this already; a controller set from code is checked here.
   for (const std::string& problem : c.CheckBinding(*gameObject))
     gameObject->engine().log.Error("Animator " + gameObject->path() + ": " + problem);
@@ -255,30 +276,30 @@ bool Animator::ExitTimeReached(const Playing& p, float exitTime) const {
   return loop >= 0 && loop + exitTime > prev;
 }
 
-bool Animator::ConditionsHold(const AnimatorTransition& t) const {
-  for (const AnimatorCondition& c : t.conditions) {
-    const ParameterValue& v = values_[static_cast<size_t>(c.parameter)];
-    bool isInt = bound_->parameters[static_cast<size_t>(c.parameter)].type == TYPE::integer;
-    float number = isInt ? static_cast<float>(v.i) : v.f;
-    bool holds = false;
-    switch (c.mode) {
-      case MODE::If: holds = v.b; break;
-      case MODE::IfNot: holds = !v.b; break;
-      case MODE::Greater: holds = number > c.threshold; break;
-      case MODE::Less: holds = number < c.threshold; break;
-      case MODE::Equals: holds = v.i == static_cast<int>(c.threshold); break;
-      case MODE::NotEqual: holds = v.i != static_cast<int>(c.threshold); break;
-    }
-    if (!holds) return false;
-  }
-  return true;
-}
-
 void Animator::EvaluateTransitions() {
-  for (const AnimatorTransition* exit : exits_[static_cast<size_t>(current_.state)]) {
-    const AnimatorTransition& t = *exit;
-    if (t.hasExitTime && !ExitTimeReached(current_, t.exitTime)) continue;
-    if (!ConditionsHold(t)) continue;
+  size_t state = static_cast<size_t>(current_.state);
+  const Exit* exit = exits_.data() + firstExit_[state];
+  const Exit* lastExit = exits_.data() + firstExit_[state + 1];
+  for (; exit != lastExit; ++exit) {
+    if (exit->hasExitTime && !ExitTimeReached(current_, exit->exitTime)) continue;
+    const Test* test = tests_.data() + exit->firstTest;
+    const Test* lastTest = tests_.data() + exit->endTest;
+    for (; test != lastTest; ++test) {
+      const ParameterValue& v = values_[test->parameter];
+      float number = test->isInt ? static_cast<float>(v.i) : v.f;
+      bool holds = false;
+      switch (test->mode) {
+        case MODE::If: holds = v.b; break;
+        case MODE::IfNot: holds = !v.b; break;
+        case MODE::Greater: holds = number > test->threshold; break;
+        case MODE::Less: holds = number < test->threshold; break;
+        case MODE::Equals: holds = v.i == test->whole; break;
+        case MODE::NotEqual: holds = v.i != test->whole; break;
+      }
+      if (!holds) break;
+    }
+    if (test != lastTest) continue;
+    const AnimatorTransition& t = *exit->transition;
     for (const AnimatorCondition& c : t.conditions)
       if (bound_->parameters[static_cast<size_t>(c.parameter)].type == TYPE::trigger)
         values_[static_cast<size_t>(c.parameter)].b = false;
@@ -331,15 +352,19 @@ void Animator::ApplyPose() {
     switch (c.curves[i].property) {
       case PROPERTY::localPosition:
       case PROPERTY::localScale: {
+        Vector3& out = c.curves[i].property == PROPERTY::localPosition ? t.localPosition : t.localScale;
+        if (!fading && !now) {
+          out = restWritten_[i].v;
+          break;
+        }
         Vector3 vNow = now ? now->Sample(nowTime, false) : rest_[i].v;
         Vector3 vBefore = !fading ? vNow : before ? before->Sample(beforeTime, false) : rest_[i].v;
-        Vector3& out = c.curves[i].property == PROPERTY::localPosition ? t.localPosition : t.localScale;
         out = Vector3::Lerp(vBefore, vNow, weight);
         break;
       }
       case PROPERTY::localRotation:
         if (!fading) {
-          t.localRotation = now ? Unblended(now->SampleRotation(nowTime)) : restWritten_[i];
+          t.localRotation = now ? Unblended(now->SampleRotation(nowTime)) : restWritten_[i].q;
         } else {
           Quaternion qNow = now ? now->SampleRotation(nowTime) : rest_[i].q;
           Quaternion qBefore = before ? before->SampleRotation(beforeTime) : rest_[i].q;

@@ -80,7 +80,6 @@ class Animator : public Component {
   void AdvanceState(Playing& p, double step, bool fireEvents);
   void FireEvents(const Playing& p, double from, double to, uint64_t generation);
   bool ExitTimeReached(const Playing& p, float exitTime) const;
-  bool ConditionsHold(const AnimatorTransition& t) const;
   void EvaluateTransitions();
   void ApplyPose();
 
@@ -88,9 +87,25 @@ class Animator : public Component {
   std::vector<ParameterValue> values_;
   std::vector<Ref<GameObject>> targets_;  // per curve
   std::vector<CurveValue> rest_;          // per curve, captured at binding
-  std::vector<Quaternion> restWritten_;   // per curve, the rest rotation as an unblended pose writes it
+  std::vector<CurveValue> restWritten_;   // per curve, the rest value as a pose without a fade writes it
   std::vector<const AnimationTrack*> tracks_;  // per state and curve (states x curves); null: none
-  std::vector<std::vector<const AnimatorTransition*>> exits_;  // per state, the transitions that may leave it
+  // A transition's condition as the step tests it.
+  struct Test {
+    uint32_t parameter = 0;
+    AnimatorCondition::MODE mode = AnimatorCondition::MODE::If;
+    bool isInt = false;
+    float threshold = 0;
+    int whole = 0;  // the threshold as an integer
+  };
+  struct Exit {
+    const AnimatorTransition* transition = nullptr;
+    uint32_t firstTest = 0, endTest = 0;  // its conditions in tests_
+    bool hasExitTime = false;
+    float exitTime = 1;
+  };
+  std::vector<Test> tests_;            // per transition, its conditions in order
+  std::vector<Exit> exits_;            // per state in turn, the transitions that may leave it
+  std::vector<uint32_t> firstExit_;    // per state, where its exits begin; one more at the end
   Playing current_, previous_;
   bool fading_ = false;
   double fadeElapsed_ = 0, fadeDuration_ = 0;

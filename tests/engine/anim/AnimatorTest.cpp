@@ -213,6 +213,27 @@ TEST(AnimationTrackTest, SampledRotationHasTheBitsOfTheEulerOfTheSample) {
     }
 }
 
+TEST(AnimationClipTest, LoopingTimeWrapsAsFmodDoes) {
+  // Times a clip reaches step by step, whole loops and their neighbours, and times far out.
+  for (float length : {1.2f, 0.75f, 2.0f, 1.6f, 0.1f, 1e-3f, 3.3f}) {
+    AnimationClip clip;
+    clip.loop = true;
+    clip.length = length;
+    std::vector<double> times = {0.0, -0.0, -0.5, 1e6, 1e12, 3.0e8 * length, INFINITY, NAN};
+    for (double t = 0; t < 40.0 * length; t += static_cast<double>(1 / 30.f) * length * 0.9) times.push_back(t);
+    for (int loops = 1; loops < 50; loops += 7)
+      for (double whole : {static_cast<double>(length) * loops, static_cast<double>(length) * (1 << 28) * loops}) {
+        times.push_back(whole);
+        times.push_back(std::nextafter(whole, 0.0));
+        times.push_back(std::nextafter(whole, INFINITY));
+      }
+    for (double t : times) {
+      float expected = static_cast<float>(std::fmod(t, static_cast<double>(length)));
+      EXPECT_TRUE(SameBits(clip.LocalTime(t), expected)) << t << " in a clip of " << length;
+    }
+  }
+}
+
 // "any" leads into its state from every other; back into itself only when it may restart it.
 TEST(AnyStateTransitionTest, RestartsItsOwnStateOnlyWhenAllowed) {
   for (bool toSelf : {false, true}) {
