@@ -252,10 +252,12 @@ BulletScene::BodyProxy* BulletScene::ResolveOwner(const Collider& c) const {
 BulletScene::ColliderProxy& BulletScene::Place(ColliderProxy& cp) {
   const Collider& c = *cp.collider;
   const Vector3 center = c.center;
-  if (cp.placedFrom.Matches(c.transform()) && SameBits(center, cp.placedCenter)) return cp;
+  if (cp.placedFrom.Matches(c.transform(), placePass_) && SameBits(center, cp.placedCenter)) return cp;
   cp.pose = ColliderPose(c);
   cp.scale = Abs(c.transform().lossyScale());
-  cp.placedFrom.Take(c.transform());
+  // Colliders placed one after another are mostly under the same parents.
+  cp.placedFrom.Take(c.transform(), &lastPlaced_);
+  lastPlaced_ = cp.placedFrom;
   cp.placedCenter = center;
   ++cp.placements;
   return cp;
@@ -417,6 +419,7 @@ void BulletScene::SyncFromObjects() {
     ownershipDirty_ = false;
   }
   shapesDirty_ = false;
+  placePass_ = TransformSnapshot::NewPass();  // no transform is written until the sync ends
   // Most colliders are scenery whose check is a few comparisons; what costs is reaching the
   // proxy, its collider and its object's transform, each behind a pointer. They are fetched
   // ahead, a step of the chain at a time, while earlier colliders are checked.
@@ -437,6 +440,7 @@ void BulletScene::SyncFromObjects() {
   // Every collider was placed by its key above, and no transform has changed since.
   for (auto& cp : colliders_)
     if (cp->object) MoveOwnObject(*cp);
+  placePass_ = 0;  // transforms may be written from here on
 }
 
 void BulletScene::SyncAndStep(float dt) {
@@ -524,8 +528,10 @@ void BulletScene::Step(float dt) {
     world_.Refresh(*bp->body);
   }
   // Triggers carried by dynamic bodies follow them before overlaps are tested.
+  placePass_ = TransformSnapshot::NewPass();  // the bodies' transforms were written above
   for (auto& cp : colliders_)
     if (cp->object && cp->owner && !cp->owner->key.kinematic) SyncOwnObjectPose(*cp);
+  placePass_ = 0;
 }
 
 // --- overlaps and queries ---

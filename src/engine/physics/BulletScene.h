@@ -148,8 +148,8 @@ class BulletScene {
   };
 
   // Brings cp's pose and scale up to date with its transforms; returns cp.
-  static ColliderProxy& Place(ColliderProxy& cp);
-  static ShapeKey KeyOf(ColliderProxy& cp);
+  ColliderProxy& Place(ColliderProxy& cp);
+  ShapeKey KeyOf(ColliderProxy& cp);
   static BodyKey KeyOf(const Rigidbody& rb);
   static std::unique_ptr<btCollisionShape> MakeShape(const ShapeKey& key);
   static btTransform ColliderPose(const Collider& c);
@@ -184,6 +184,10 @@ class BulletScene {
   std::unordered_map<const Collider*, ColliderProxy*> colliderIndex_;
   std::unordered_map<const Rigidbody*, BodyProxy*> bodyIndex_;
   uint64_t nextSerial_ = 1;
+  // Place's checks share what they find of common parents within one pass, from the start of
+  // a sync to its end or from the step's writes to its end (no transform written in between).
+  uint64_t placePass_ = 0;
+  TransformSnapshot lastPlaced_;  // the last snapshot taken, whose parents the next may share
   bool ownershipDirty_ = false;  // a body came or went: every collider's owner is re-resolved
   bool shapesDirty_ = false;     // a collider came or went
 };
