@@ -26,6 +26,7 @@ constexpr float kShootingPose = 2;     // seconds the robot stands in its firing
 constexpr float kSinkDelay = 3;        // seconds from death to sinking
 constexpr float kSinkDepth = 7;        // world units the body sinks
 constexpr float kLastLevelIdleWalk = 0.1f;  // "walk" of an idle last-level enemy: a restless stand
+const std::string kWalk = "walk";  // the animator's walking speed, set every frame
 }  // namespace
 
 void EnemyBehaviour::Describe(TypeBuilder<EnemyBehaviour>& t) {
@@ -95,7 +96,7 @@ void EnemyBehaviour::Update() {
   switch (state) {
     case ENEMY_STATE::idle:
       StopNavigation();
-      if (lastLevelEnemy && anim) anim->SetFloat("walk", kLastLevelIdleWalk);
+      if (lastLevelEnemy && anim) anim->SetFloat(kWalk, kLastLevelIdleWalk);
       break;
     case ENEMY_STATE::chasing:
       ResumeNavigation();
@@ -297,7 +298,7 @@ void EnemyBehaviour::ResumeNavigation() {
     agent_->speed = chaseSpeed;
     agent_->isStopped = false;
   }
-  if (anim) anim->SetFloat("walk", agent_ ? agent_->speed : chaseSpeed);
+  if (anim) anim->SetFloat(kWalk, agent_ ? agent_->speed : chaseSpeed);
 }
 
 void EnemyBehaviour::StopNavigation() {
@@ -305,7 +306,7 @@ void EnemyBehaviour::StopNavigation() {
     agent_->speed = 0;
     agent_->isStopped = true;
   }
-  if (anim) anim->SetFloat("walk", 0);
+  if (anim) anim->SetFloat(kWalk, 0);
 }
 
 void EnemyBehaviour::RotateTowardsPlayer() {

@@ -10,14 +10,8 @@ namespace velmora {
 namespace {
 // A group member that is not an enemy counts as dead and out of reach: it is never chosen
 // over a living enemy.
-float DistanceOf(const GameObject& go) {
-  const auto* e = go.GetComponent<WaypointEnemy>();
-  return e ? e->PlayerDistance() : std::numeric_limits<float>::infinity();
-}
-int32_t HealthOf(const GameObject& go) {
-  const auto* e = go.GetComponent<WaypointEnemy>();
-  return e ? e->Health() : 0;
-}
+float DistanceOf(const WaypointEnemy* e) { return e ? e->PlayerDistance() : std::numeric_limits<float>::infinity(); }
+int32_t HealthOf(const WaypointEnemy* e) { return e ? e->Health() : 0; }
 constexpr float kClearGroupDelay = 10;  // seconds from the last death to the group's removal
 }  // namespace
 
@@ -54,17 +48,27 @@ void WaypointBehaviour::Update() {
 
 GameObject* WaypointBehaviour::GetNearestEnemy() const {
   if (enemyChildsList.empty()) return nullptr;
-  Ref<GameObject> n;
+  // The entry chosen so far (none: a null one) and its enemy part, looked up once an entry.
+  const Ref<GameObject>* n = nullptr;
+  const WaypointEnemy* nEnemy = nullptr;
   for (const Ref<GameObject>& e : enemyChildsList) {
-    if (!n) {
-      n = e;  // taken even when destroyed: the next entry then replaces it
+    if (!n || !*n) {
+      n = &e;  // taken even when destroyed: the next entry then replaces it
+      nEnemy = e ? e->GetComponent<WaypointEnemy>() : nullptr;
       continue;
     }
     if (!e) continue;
-    if (DistanceOf(*e) < DistanceOf(*n) && HealthOf(*e) > 0) n = e;
-    if (HealthOf(*n) <= 0 && n.get() != e.get()) n = e;
+    const WaypointEnemy* eEnemy = e->GetComponent<WaypointEnemy>();
+    if (DistanceOf(eEnemy) < DistanceOf(nEnemy) && HealthOf(eEnemy) > 0) {
+      n = &e;
+      nEnemy = eEnemy;
+    }
+    if (HealthOf(nEnemy) <= 0 && n->get() != e.get()) {
+      n = &e;
+      nEnemy = eEnemy;
+    }
   }
-  return n.get();
+  return n ? n->get() : nullptr;
 }
 
 void WaypointBehaviour::ActivateEnemies() {
