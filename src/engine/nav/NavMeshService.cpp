@@ -126,7 +126,7 @@ bool NavMeshService::Build() {
   mesh_.reset();
   nearestAnswers_ = {};  // answers of the old mesh
   polygonCount_ = 0;
-  floorTops_.clear();
+  SetFloors({});
 
   std::erase_if(surfaces_, [](const Ref<NavMeshSurface>& r) { return !r; });
   std::erase_if(obstacles_, [](const Ref<NavMeshObstacle>& r) { return !r; });
@@ -194,13 +194,18 @@ bool NavMeshService::NearestPoint(Vector3 p, Vector3 halfExtents, Vector3& out, 
   if (!query_) return false;
   // Every zombie of a stop asks for the same spot (the player) twice a frame: the answer for
   // the same point and reach on the same mesh is the same, so recent ones are kept.
-  for (const NearestAnswer& n : nearestAnswers_)
+  // The answer found last is tried first: a stop's chasers ask for the same one in turn.
+  for (size_t k = 0; k < nearestAnswers_.size(); ++k) {
+    const size_t at = (lastNearestAnswer_ + k) % nearestAnswers_.size();
+    const NearestAnswer& n = nearestAnswers_[at];
     if (n.valid && SameBits(n.point, p) && SameBits(n.halfExtents, halfExtents)) {
+      lastNearestAnswer_ = at;
       if (!n.found) return false;
       out = n.nearest;
       if (refOut) *refOut = n.ref;
       return true;
     }
+  }
   NearestAnswer& answer = nearestAnswers_[nextNearestAnswer_++ % nearestAnswers_.size()];
   answer = NearestAnswer{true, false, p, halfExtents, {}, 0};
   float pos[3], ext[3], nearest[3];
@@ -254,6 +259,56 @@ void NavMeshService::SetFloors(const std::vector<NavBox>& floors) {
                 std::isfinite(f.maxZ);
     floorTops_.push_back(f);
   }
+
+  // A grid over the bounded faces: each cell lists, in order, the faces whose extent reaches
+  // into it (and every unbounded one), so a point is tested against those alone. Which cell
+  // a value falls in never decreases as the value grows, so a point within a face's extent
+  // falls in a cell between those of the extent's ends.
+  floorCells_.clear();
+  floorCellStart_.clear();
+  bool anyBounded = false;
+  float x0 = INF, x1 = -INF, z0 = INF, z1 = -INF;
+  for (const FloorTop& f : floorTops_)
+    if (f.bounded) {
+      anyBounded = true;
+      x0 = std::min(x0, f.minX);
+      x1 = std::max(x1, f.maxX);
+      z0 = std::min(z0, f.minZ);
+      z1 = std::max(z1, f.maxZ);
+    }
+  if (!anyBounded) return;
+  constexpr int MAX_CELLS_ACROSS = 64;
+  constexpr float MIN_CELL = 1;  // world units
+  const float cell = std::max(MIN_CELL, std::max(x1 - x0, z1 - z0) / MAX_CELLS_ACROSS);
+  floorGridX0_ = x0;
+  floorGridZ0_ = z0;
+  floorGridInverseCell_ = 1 / cell;
+  floorGridNx_ = std::clamp(static_cast<int>((x1 - x0) / cell) + 1, 1, MAX_CELLS_ACROSS + 1);
+  floorGridNz_ = std::clamp(static_cast<int>((z1 - z0) / cell) + 1, 1, MAX_CELLS_ACROSS + 1);
+  std::vector<std::vector<uint32_t>> cells(static_cast<size_t>(floorGridNx_ * floorGridNz_));
+  for (size_t i = 0; i < floorTops_.size(); ++i) {
+    const FloorTop& f = floorTops_[i];
+    const int ix0 = f.bounded ? FloorCellX(f.minX) : 0, ix1 = f.bounded ? FloorCellX(f.maxX) : floorGridNx_ - 1;
+    const int iz0 = f.bounded ? FloorCellZ(f.minZ) : 0, iz1 = f.bounded ? FloorCellZ(f.maxZ) : floorGridNz_ - 1;
+    for (int iz = iz0; iz <= iz1; ++iz)
+      for (int ix = ix0; ix <= ix1; ++ix) cells[static_cast<size_t>(iz * floorGridNx_ + ix)].push_back(static_cast<uint32_t>(i));
+  }
+  floorCellStart_.reserve(cells.size() + 1);
+  for (const std::vector<uint32_t>& c : cells) {
+    floorCellStart_.push_back(static_cast<uint32_t>(floorCells_.size()));
+    floorCells_.insert(floorCells_.end(), c.begin(), c.end());
+  }
+  floorCellStart_.push_back(static_cast<uint32_t>(floorCells_.size()));
+}
+
+// The grid column of x, clamped to the grid (a NaN goes to the first).
+int NavMeshService::FloorCellX(float x) const {
+  const float at = (x - floorGridX0_) * floorGridInverseCell_;
+  return at >= 0 ? (at < static_cast<float>(floorGridNx_) ? static_cast<int>(at) : floorGridNx_ - 1) : 0;
+}
+int NavMeshService::FloorCellZ(float z) const {
+  const float at = (z - floorGridZ0_) * floorGridInverseCell_;
+  return at >= 0 ? (at < static_cast<float>(floorGridNz_) ? static_cast<int>(at) : floorGridNz_ - 1) : 0;
 }
 
 // The mesh lies up to a voxel above the floor it was made from; feet go on the floor itself,
@@ -264,7 +319,15 @@ Vector3 NavMeshService::OnFloor(Vector3 p) const {
   // is no larger than the one the bounds were made with.
   const bool skipFar = settings.cellSize <= floorBoundsCellSize_;
   float best = p.y, bestGap = INF;
-  for (const FloorTop& f : floorTops_) {
+  const uint32_t* listed = nullptr;
+  size_t count = floorTops_.size();
+  if (skipFar && !floorCellStart_.empty()) {
+    const size_t c = static_cast<size_t>(FloorCellZ(p.z) * floorGridNx_ + FloorCellX(p.x));
+    listed = floorCells_.data() + floorCellStart_[c];
+    count = floorCellStart_[c + 1] - floorCellStart_[c];
+  }
+  for (size_t k = 0; k < count; ++k) {
+    const FloorTop& f = floorTops_[listed ? listed[k] : k];
     if (skipFar && f.bounded && !(p.x >= f.minX && p.x <= f.maxX && p.z >= f.minZ && p.z <= f.maxZ)) continue;
     const Vector3 n = f.normal, top = f.top;
     float y = top.y - (n.x * (p.x - top.x) + n.z * (p.z - top.z)) / n.y;

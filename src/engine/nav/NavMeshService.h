@@ -118,6 +118,8 @@ class NavMeshService : public EngineService {
   bool NearestPoint(Vector3 p, Vector3 halfExtents, Vector3& out, unsigned int* ref = nullptr) const;
   Vector3 OnFloor(Vector3 onMesh) const;
   void SetFloors(const std::vector<NavBox>& floors);
+  int FloorCellX(float x) const;
+  int FloorCellZ(float z) const;
   bool EndAlreadyAt(Slot& s, const dtCrowdAgent& ag, const float* target) const;
 
   std::vector<Ref<NavMeshSurface>> surfaces_;
@@ -139,6 +141,10 @@ class NavMeshService : public EngineService {
   };
   std::vector<FloorTop> floorTops_;
   float floorBoundsCellSize_ = 0;  // the cell size the bounds allow for
+  // The faces by grid cell (indices into floorTops_, cell after cell from floorCellStart_).
+  std::vector<uint32_t> floorCells_, floorCellStart_;
+  float floorGridX0_ = 0, floorGridZ0_ = 0, floorGridInverseCell_ = 1;
+  int floorGridNx_ = 1, floorGridNz_ = 1;
   mutable std::vector<float> straightPath_;  // scratch for path lengths
   std::vector<Vector3> stepBefore_;  // scratch of each step: positions before the crowd moves
   std::vector<float> stepAllowed_;   // and the speed each agent may have
@@ -151,6 +157,7 @@ class NavMeshService : public EngineService {
   };
   mutable std::array<NearestAnswer, 8> nearestAnswers_{};
   mutable size_t nextNearestAnswer_ = 0;
+  mutable size_t lastNearestAnswer_ = 0;  // where the last lookup found its answer
   NavMeshPtr mesh_;
   std::unique_ptr<dtNavMeshQuery, void (*)(dtNavMeshQuery*)> query_;
   std::unique_ptr<dtCrowd, void (*)(dtCrowd*)> crowd_;
