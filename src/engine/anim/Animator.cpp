@@ -73,6 +73,7 @@ float Animator::GetFloat(const std::string& name) {
 }
 
 Animator::ParameterValue* Animator::Parameter(const std::string& name, TYPE type) {
+  settled_ = false;
   if (!EnsureBound()) {
     Warn("has no controller, so \"" + name + "\" goes nowhere");
     return nullptr;
@@ -126,12 +127,9 @@ float Animator::normalizedTime() {
   return static_cast<float>(current_.time / bound_->states[static_cast<size_t>(current_.state)].clip.length);
 }
 
-bool Animator::EnsureBound() {
-  if (controller.asset != bound_) {
-    if (controller.asset) Bind();
-    else bound_ = nullptr;
-  }
-  return bound_ != nullptr;
+void Animator::Rebind() {
+  if (controller.asset) Bind();
+  else bound_ = nullptr;
 }
 
 void Animator::Bind() {
@@ -182,6 +180,7 @@ void Animator::Bind() {
   }
   exits_.clear();
   firstExit_.assign(c.states.size() + 1, 0);
+  timedExits_.assign(c.states.size(), false);
   for (size_t s = 0; s < c.states.size(); ++s) {
     firstExit_[s] = static_cast<uint32_t>(exits_.size());
     for (const AnimationTrack& track : c.states[s].clip.tracks)
@@ -192,7 +191,9 @@ void Animator::Bind() {
       const AnimatorTransition& t = c.transitions[k];
       bool leaves = t.fromAny() ? t.to != state || t.canTransitionToSelf
                                 : std::find(t.from.begin(), t.from.end(), state) != t.from.end();
-      if (leaves) exits_.push_back(byTransition[k]);
+      if (!leaves) continue;
+      exits_.push_back(byTransition[k]);
+      if (t.hasExitTime) timedExits_[s] = true;
     }
   }
   firstExit_[c.states.size()] = static_cast<uint32_t>(exits_.size());
@@ -206,6 +207,7 @@ void Animator::Bind() {
 
 void Animator::EnterState(int state) {
   current_ = {state, 0, 0};
+  settled_ = false;
   ++generation_;
   enterEventsPending_ = true;
 }
@@ -246,7 +248,7 @@ void Animator::AdvanceState(Playing& p, double step, bool fireEvents) {
   if (delta <= 0) return;
   double from = p.time;
   p.time += delta;
-  if (fireEvents) FireEvents(p, from, p.time, generation_);
+  if (fireEvents && !clip.events.empty()) FireEvents(p, from, p.time, generation_);
 }
 
 void Animator::FireEvents(const Playing& p, double from, double to, uint64_t generation) {
@@ -278,6 +280,7 @@ bool Animator::ExitTimeReached(const Playing& p, float exitTime) const {
 
 void Animator::EvaluateTransitions() {
   size_t state = static_cast<size_t>(current_.state);
+  if (settled_ && !timedExits_[state]) return;
   const Exit* exit = exits_.data() + firstExit_[state];
   const Exit* lastExit = exits_.data() + firstExit_[state + 1];
   for (; exit != lastExit; ++exit) {
@@ -315,6 +318,7 @@ void Animator::EvaluateTransitions() {
     FireEnterEvents();
     return;
   }
+  settled_ = true;
 }
 
 // --- the pose ---

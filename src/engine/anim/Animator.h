@@ -71,7 +71,11 @@ class Animator : public Component {
     double prevTime = 0;  // before the last step, for exit times of looping states
   };
 
-  bool EnsureBound();
+  bool EnsureBound() {
+    if (controller.asset != bound_) Rebind();
+    return bound_ != nullptr;
+  }
+  void Rebind();
   void Bind();
   ParameterValue* Parameter(const std::string& name, AnimatorParameter::TYPE type);
   void Warn(const std::string& what);
@@ -106,6 +110,10 @@ class Animator : public Component {
   std::vector<Test> tests_;            // per transition, its conditions in order
   std::vector<Exit> exits_;            // per state in turn, the transitions that may leave it
   std::vector<uint32_t> firstExit_;    // per state, where its exits begin; one more at the end
+  std::vector<bool> timedExits_;       // per state, whether an exit of it waits for a moment of the clip
+  // The last look at the transitions found none to take, and nothing they test (the state,
+  // the parameters) has changed since: until it does, the next look would find none either.
+  bool settled_ = false;
   Playing current_, previous_;
   bool fading_ = false;
   double fadeElapsed_ = 0, fadeDuration_ = 0;
