@@ -527,7 +527,9 @@ void BulletScene::Step(float dt) {
     rb.angularVelocity = FromBt(bp->body->getAngularVelocity());
     world_.Refresh(*bp->body);
   }
-  // Triggers carried by dynamic bodies follow them before overlaps are tested.
+  // Triggers carried by dynamic bodies follow them before overlaps are tested (a still
+  // world has no dynamic body).
+  if (world_.still()) return;
   placePass_ = TransformSnapshot::NewPass();  // the bodies' transforms were written above
   for (auto& cp : colliders_)
     if (cp->object && cp->owner && !cp->owner->key.kinematic) SyncOwnObjectPose(*cp);
