@@ -51,4 +51,15 @@ struct Frustum {
   }
 };
 
+// A frustum's planes side by side (six of eight lanes used), to test a box against four
+// planes at a time with the same sums, in the same order, as Frustum::Outside does for each.
+struct alignas(16) FrustumLanes {
+  float nx[8], ny[8], nz[8];  // the normals
+  float ax[8], ay[8], az[8];  // their absolute values
+  float d[8];                 // the distances
+  explicit FrustumLanes(const Frustum& f);
+  // Frustum::Intersects(b, firstPlane), bit for bit, firstPlane's new value included.
+  bool Intersects(const Bounds& b, uint8_t& firstPlane) const;
+};
+
 }  // namespace velmora

@@ -19,16 +19,21 @@ bool SameRun(const T* a, const T* b, size_t n) {
 }
 }  // namespace
 
-bool VisibilityTracker::SeenBy(const std::vector<Frustum>& frusta, MeshRenderer& r, const Bounds& b) {
-  for (const Frustum& f : frusta)
+bool VisibilityTracker::SeenBy(const std::vector<FrustumLanes>& frusta, MeshRenderer& r, const Bounds& b) {
+  for (const FrustumLanes& f : frusta)
     if (f.Intersects(b, r.outsidePlane_)) return true;
   return false;
 }
 
 int VisibilityTracker::Update(Engine& e) {
   previousFrusta_.swap(frusta_);
+  previousLanes_.swap(lanes_);
   frusta_.clear();
-  for (Camera* c : RenderRegistry<Camera>::Active(e)) frusta_.push_back(c->CalculateFrustum());
+  lanes_.clear();
+  for (Camera* c : RenderRegistry<Camera>::Active(e)) {
+    frusta_.push_back(c->CalculateFrustum());
+    lanes_.emplace_back(frusta_.back());
+  }
   if (frustaStamp_ == 0 || frusta_.size() != lastFrusta_.size() ||
       !SameRun(frusta_.data(), lastFrusta_.data(), frusta_.size())) {
     lastFrusta_ = frusta_;
@@ -74,18 +79,18 @@ int VisibilityTracker::Update(Engine& e) {
         // A listener arrived since the last pass: isVisible catches up, unannounced, with
         // what last frame's cameras would have seen, so the listener hears of the changes
         // from then on.
-        r->isVisible = SeenBy(previousFrusta_, *r, b);
+        r->isVisible = SeenBy(previousLanes_, *r, b);
       }
       if (r->judgedFrusta_ == frustaStamp_ && SameBits(b, r->judgedBounds_)) {
         seen = r->judgedSeen_;
       } else {
-        seen = SeenBy(frusta_, *r, b);
+        seen = SeenBy(lanes_, *r, b);
         r->judgedFrusta_ = frustaStamp_;
         r->judgedBounds_ = b;
         r->judgedSeen_ = seen;
       }
     } else if (r->passedOver_) {
-      r->isVisible = shown && !previousFrusta_.empty() && SeenBy(previousFrusta_, *r, r->WorldBounds(matrices_));
+      r->isVisible = shown && !previousFrusta_.empty() && SeenBy(previousLanes_, *r, r->WorldBounds(matrices_));
     }
     r->passedOver_ = false;
     if (seen == r->isVisible) continue;

@@ -22,11 +22,12 @@ class VisibilityTracker {
   int Update(Engine& e);
 
  private:
-  static bool SeenBy(const std::vector<Frustum>& frusta, MeshRenderer& r, const Bounds& b);
+  static bool SeenBy(const std::vector<FrustumLanes>& frusta, MeshRenderer& r, const Bounds& b);
 
   // Kept between frames so a frame allocates nothing once the scene's size is reached.
   std::vector<Frustum> frusta_;
   std::vector<Frustum> previousFrusta_;  // last frame's, for a renderer whose listener is new
+  std::vector<FrustumLanes> lanes_, previousLanes_;  // the same two, side by side
   // The cameras' frusta stand still (a stop, a paused ride) as often as not: while they and
   // a renderer's box are bit for bit what they were, its last judgement stands.
   std::vector<Frustum> lastFrusta_;

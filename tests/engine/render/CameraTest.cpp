@@ -3,6 +3,10 @@
 // 11.547 * 16/9 = 20.528 wide.
 #include <gtest/gtest.h>
 
+#include <limits>
+#include <random>
+#include <vector>
+
 #include "RenderFixture.h"
 
 using namespace velmora;
@@ -87,6 +91,38 @@ TEST_F(CameraTest, FrustumKeepsWhatTheViewportShows) {
   for (const Case& c : cases)
     EXPECT_EQ(f.Contains(cam->ViewportToWorldPoint(c.viewport)), c.inside)
         << c.viewport.x << ", " << c.viewport.y << " at " << c.viewport.z;
+}
+
+TEST_F(CameraTest, TheFrustumsPlanesSideBySideJudgeEveryBoxAsThePlanesOneByOne) {
+  // Boxes all round two cameras, touching planes exactly, and odd values (signed zeros, an
+  // infinite or NaN coordinate): the answer and the plane remembered must match bit for bit.
+  const Frustum frusta[] = {MakeCamera({1, 2, -3}, Quaternion::Euler(10, 30, 0))->CalculateFrustum(),
+                            MakeCamera({0, 0, 0}, Quaternion::Euler(0, 180, 0))->CalculateFrustum()};
+  std::mt19937 random(5);
+  std::uniform_real_distribution<float> coord(-250, 250), size(0, 40);
+  std::vector<Bounds> boxes;
+  for (int i = 0; i < 3000; ++i) boxes.push_back({{coord(random), coord(random), coord(random)}, {size(random), size(random), size(random)}});
+  const float inf = std::numeric_limits<float>::infinity(), nan = std::numeric_limits<float>::quiet_NaN();
+  boxes.push_back({{-0.0f, 0, -0.0f}, {-0.0f, 0, 0}});
+  boxes.push_back({{0, 0, 0}, {inf, 1, 1}});
+  boxes.push_back({{nan, 0, 10}, {1, 1, 1}});
+  boxes.push_back({{0, -inf, 10}, {1, 1, 1}});
+  for (const Frustum& f : frusta)
+    for (const Plane& p : f.planes) boxes.push_back({p.normal * -p.distance, {}});  // on the plane
+  int outside = 0;
+  for (const Frustum& f : frusta) {
+    const FrustumLanes lanes(f);
+    for (const Bounds& b : boxes)
+      for (uint8_t first = 0; first < 6; ++first) {
+        uint8_t one = first, side = first;
+        const bool seen = f.Intersects(b, one);
+        ASSERT_EQ(lanes.Intersects(b, side), seen) << b.center.x << " " << b.center.y << " " << b.center.z;
+        ASSERT_EQ(side, one) << b.center.x << " " << b.center.y << " " << b.center.z;
+        outside += !seen;
+      }
+  }
+  EXPECT_GT(outside, 0);
+  EXPECT_LT(outside, 2 * 6 * static_cast<int>(boxes.size()));
 }
 
 TEST_F(CameraTest, AspectFollowsTheScreen) {
