@@ -1,6 +1,11 @@
 // Particle effects simulate in scaled time, headless too.
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <limits>
+#include <random>
+#include <vector>
+
 #include "RenderFixture.h"
 #include "engine/render/ParticleEffect.h"
 
@@ -102,6 +107,32 @@ TEST_F(ParticleTest, ParticlesFlyAlongForwardInScaledTime) {
   Frame(10);
   EXPECT_NEAR(p->particles[0].position.x, born.x + 3, 1e-3) << "paused time holds them still";
   EXPECT_NEAR(p->particles[0].age, 1, 1e-3) << "born in the first frame, aged by the next thirty";
+}
+
+TEST_F(ParticleTest, AStepAgesFallsAndMovesEachParticleExactlyAndDropsTheDeadInOrder) {
+  // Hand-placed particles, some about to die, one with a NaN age: each survivor must be what
+  // the plain per-field sums give, bit for bit (the step works on several fields at once).
+  ParticleEffect* p = MakeEffect();
+  p->gravity = 9.81f;
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  p->particles = {{{1, 2, 3}, {0.5f, -1.25f, 3}, 0.3f, 2},
+                  {{-0.0f, 0, 7}, {-0.0f, 0, -0.0f}, 1.99f, 2},  // dies this step
+                  {{4e7f, -3, 1e-8f}, {1e-3f, 7e5f, -2}, nan, 1},
+                  {{9, 9, 9}, {1, 1, 1}, 0, 0.01f},  // dies this step
+                  {{-5, 0.1f, 0.2f}, {2, 0.0f, -0.0f}, 1, 1.5f}};
+  const float dt = 1 / 30.0f;
+  std::vector<ParticleEffect::Particle> want;
+  for (ParticleEffect::Particle q : p->particles) {
+    q.age += dt;
+    q.velocity.y -= p->gravity * dt;
+    q.position += q.velocity * dt;
+    if (!(q.age >= q.lifetime)) want.push_back(q);
+  }
+  std::mt19937 random(1);
+  p->Simulate(dt, random);
+  ASSERT_EQ(p->particles.size(), want.size());
+  for (size_t i = 0; i < want.size(); ++i)
+    EXPECT_EQ(std::memcmp(&p->particles[i], &want[i], sizeof(want[i])), 0) << "particle " << i;
 }
 
 TEST_F(ParticleTest, PlayOnAwakeStartsOnActivationAndHidingClears) {
