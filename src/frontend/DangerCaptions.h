@@ -1,4 +1,5 @@
 #pragma once
+#include <vector>
 #include <string>
 
 #include "engine/content/FieldTraits.h"
@@ -21,6 +22,9 @@ class DangerCaptions : public Component {
 
   static constexpr float kShowSeconds = 2.5f;
 
+  DangerCaptions();
+  ~DangerCaptions() override;
+
   Ref<GameObject> caption;  // the caption's plate, hidden until a caption shows
   Ref<Text> label;          // its words
 
@@ -40,6 +44,8 @@ class DangerCaptions : public Component {
 
  private:
   void Show(WARNING warning, Vector3 from);
+  // The captions a scan of the engine's objects would find (the first on an active object).
+  static DangerCaptions* Of(Engine& e);
   float hideAt_ = 0;
 };
 

@@ -10,6 +10,8 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/render/Camera.h"
+#include "frontend/DangerCaptions.h"
 #include "frontend/FPSDisplay.h"
 #include "frontend/FrontendComponents.h"
 #include "frontend/JustRotate.h"
@@ -152,4 +154,52 @@ TEST_F(SmallVisualsTest, FPSDisplayDrawsTheSmoothedFrameTimeInGreen) {
   EXPECT_EQ(GUI::journal().back().text, "33.3 ms (30 fps)");
   Screen::width = savedW;
   Screen::height = savedH;
+}
+
+// Raise reaches the captions a scan of the level would find: none while their object is
+// inactive or either is going, and the first of two sets.
+TEST_F(SmallVisualsTest, DangerCaptionsAreRaisedOnlyOnTheFirstSetThatIsActiveAndStaying) {
+  engine.CreateGameObject("Eye")->AddComponent<Camera>();
+  auto captionsAt = [&](const char* name) {
+    GameObject* go = engine.CreateGameObject(name);
+    auto* c = go->AddComponent<DangerCaptions>();
+    GameObject* plate = engine.CreateGameObject("Plate");
+    plate->transform.SetParent(&go->transform);
+    c->caption = plate;
+    c->label = plate->AddComponent<Text>();
+    return c;
+  };
+  struct Case {
+    const char* name;
+    int sets;
+    void (*change)(Engine&, DangerCaptions*);  // done to the first set before the raise
+    bool firstShows, secondShows;
+  };
+  const Case cases[] = {
+      {"one set", 1, [](Engine&, DangerCaptions*) {}, true, false},
+      {"its object inactive", 1, [](Engine&, DangerCaptions* c) { c->gameObject->SetActive(false); }, false, false},
+      {"its object going", 1, [](Engine& e, DangerCaptions* c) { e.Destroy(c->gameObject); }, false, false},
+      {"the captions going", 1, [](Engine& e, DangerCaptions* c) { e.Destroy(c); }, false, false},
+      {"two sets", 2, [](Engine&, DangerCaptions*) {}, true, false},
+      {"two sets, the first inactive", 2, [](Engine&, DangerCaptions* c) { c->gameObject->SetActive(false); }, false,
+       true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<DangerCaptions*> sets;
+    for (int i = 0; i < c.sets; ++i) sets.push_back(captionsAt(i == 0 ? "First" : "Second"));
+    Frames(1);  // their Start hides the plates and reads the option (unset: off)
+    for (DangerCaptions* s : sets) s->enabledByPlayer = true;
+    std::vector<GameObject*> plates;
+    for (DangerCaptions* s : sets) plates.push_back(s->caption.get());
+    c.change(engine, sets[0]);
+    DangerCaptions::Raise(engine, DangerCaptions::WARNING::enemy_awake, {0, 0, 10});
+    EXPECT_EQ(plates[0]->activeSelf(), c.firstShows);
+    if (c.sets > 1) {
+      EXPECT_EQ(plates[1]->activeSelf(), c.secondShows);
+    }
+    for (DangerCaptions* s : sets)
+      if (s->gameObject) engine.Destroy(s->gameObject);
+    Frames(1);
+  }
 }
