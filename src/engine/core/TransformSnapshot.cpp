@@ -13,14 +13,6 @@ uint64_t TransformSnapshot::NewPass() {
   return ++last;
 }
 
-bool TransformSnapshot::Matches(const Transform& t, uint64_t pass) const {
-  if (!taken_ || !Same(t, own_)) return false;
-  const Node* up = up_.get();
-  if (!up) return true;  // a root transform
-  if (pass && up->pass == pass) return up->matched;
-  return UpMatches(*t.parent(), *up, pass);
-}
-
 bool TransformSnapshot::UpMatches(const Transform& parent, const Node& up, uint64_t pass) {
   // Each node stands for the transform that the link below it names, which the live chain
   // was just found to hold: the walk reaches the same transforms as the nodes.

@@ -22,7 +22,13 @@ class TransformSnapshot {
   bool Matches(const Transform& t) const { return Matches(t, 0); }
   // The same, sharing findings with every other check given this `pass` (from NewPass);
   // no transform may be written between checks of one pass.
-  bool Matches(const Transform& t, uint64_t pass) const;
+  bool Matches(const Transform& t, uint64_t pass) const {
+    if (!taken_ || !Same(t, own_)) return false;
+    const Node* up = up_.get();
+    if (!up) return true;  // a root transform
+    if (pass && up->pass == pass) return up->matched;
+    return UpMatches(*t.parent(), *up, pass);
+  }
   // `like` is a snapshot (of any transform) whose parents this one may share where they are
   // the same transforms with the same values.
   void Take(const Transform& t, const TransformSnapshot* like = nullptr);

@@ -429,8 +429,10 @@ void BulletScene::SyncFromObjects() {
     if (i + 4 < n) __builtin_prefetch(colliders_[i + 4]->collider);
     if (i + 2 < n) __builtin_prefetch(&colliders_[i + 2]->collider->gameObject->transform);
     ColliderProxy& cp = *colliders_[i];
-    ShapeKey key = KeyOf(cp);
-    if (!cp.built || !(key == cp.key)) RebuildCollider(cp, key);
+    const Collider& c = *Place(cp).collider;
+    // KeyOf(cp) == cp.key, compared where the values stand.
+    if (cp.built && cp.key.trigger == c.isTrigger && cp.key.scale == cp.scale && cp.key.shape == c.shape()) continue;
+    RebuildCollider(cp, KeyOf(cp));
   }
   for (auto& bp : bodies_) {
     BodyKey key = KeyOf(*bp->rb);
