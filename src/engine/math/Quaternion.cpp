@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "engine/math/SameBits.h"
+
 namespace velmora {
 
 Quaternion Quaternion::AngleAxis(float degrees, Vector3 axis) {
@@ -31,6 +33,12 @@ HalfAngle HalfAngle::Of(float degrees) {
 }
 
 Quaternion Quaternion::Euler(HalfAngle x, HalfAngle y, HalfAngle z) {
+  // A turn about x alone (y and z exactly +0 degrees, as most joints swing): the products
+  // below come to (sin, +0, +0, cos) of x's half angle whenever neither is 0 or NaN. The
+  // other terms are all signed zeros added to those two or to each other, and with round
+  // to nearest they sum to +0 whatever their signs.
+  if (SameBits(y, HalfAngle{}) && SameBits(z, HalfAngle{}) && x.s != 0 && x.c != 0 && x.s == x.s && x.c == x.c)
+    return {x.s, 0.0f, 0.0f, x.c};
   // AboutUnitAxis with the trigonometry done: the products by the axes' 0 and 1 stay, as
   // they decide the zeros' signs.
   Vector3 up = Vector3::up(), right = Vector3::right(), forward = Vector3::forward();

@@ -60,8 +60,11 @@ TEST(Rotation, EulerFromKeptHalfAnglesHasTheSameBits) {
   EXPECT_TRUE(SameBits(HalfAngle{}, HalfAngle::Of(0)));
   for (size_t i = 0; i < angles.size(); ++i) {
     float x = angles[i], y = angles[(i * 7 + 3) % angles.size()], z = angles[(i * 13 + 5) % angles.size()];
-    Quaternion kept = Quaternion::Euler(HalfAngle::Of(x), HalfAngle::Of(y), HalfAngle::Of(z));
-    EXPECT_TRUE(SameBits(kept, Quaternion::Euler(x, y, z))) << x << " " << y << " " << z;
+    // Every angle also turns alone about x, and beside a -0 that is not the +0 of no turn.
+    for (Vector3 e : {Vector3{x, y, z}, Vector3{x, 0, 0}, Vector3{x, -0.0f, 0}, Vector3{x, 0, -0.0f}}) {
+      Quaternion kept = Quaternion::Euler(HalfAngle::Of(e.x), HalfAngle::Of(e.y), HalfAngle::Of(e.z));
+      EXPECT_TRUE(SameBits(kept, Quaternion::Euler(e.x, e.y, e.z))) << e.x << " " << e.y << " " << e.z;
+    }
   }
 }
 
