@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/content/FieldTraits.h"
+#include "engine/math/SameBits.h"
 #include "engine/render/CameraMatrices.h"
 #include "engine/render/RenderFields.h"
 #include "engine/render/RenderMath.h"
@@ -87,6 +88,15 @@ Ray Camera::ViewportPointToRay(Vector3 viewport) const {
 
 Ray Camera::ScreenPointToRay(Vector3 screen) const { return ViewportPointToRay(ScreenToViewportPoint(screen)); }
 
-Frustum Camera::CalculateFrustum() const { return FrustumFromMatrix(ProjectionMatrix(*this) * ViewMatrix(*this)); }
+Frustum Camera::CalculateFrustum() const {
+  const Transform& t = transform();
+  const FrustumInputs in{t.position(), t.rotation(), fieldOfView, nearClipPlane, farClipPlane, pixelWidth(), pixelHeight()};
+  if (!frustumKnown_ || !SameBits(in, frustumInputs_)) {
+    frustum_ = FrustumFromMatrix(ProjectionMatrix(*this) * ViewMatrix(in.position, in.rotation));
+    frustumInputs_ = in;
+    frustumKnown_ = true;
+  }
+  return frustum_;
+}
 
 }  // namespace velmora

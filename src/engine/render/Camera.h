@@ -5,6 +5,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/TypeBuilder.h"
 #include "engine/math/Color.h"
+#include "engine/math/Quaternion.h"
 #include "engine/math/Ray.h"
 #include "engine/math/Vector3.h"
 #include "engine/render/Frustum.h"
@@ -55,6 +56,20 @@ class Camera : public Component {
   Frustum CalculateFrustum() const;
 
   static void Describe(TypeBuilder<Camera>& t);
+
+ private:
+  // What the last frustum was made from. A camera that stands still (a stop, a paused ride)
+  // is asked for the same planes frame after frame; while all of this is bit for bit the
+  // same, they are the ones worked out before.
+  struct FrustumInputs {
+    Vector3 position;
+    Quaternion rotation;
+    float fieldOfView, nearClipPlane, farClipPlane;
+    int32_t width, height;
+  };
+  mutable bool frustumKnown_ = false;
+  mutable FrustumInputs frustumInputs_{};
+  mutable Frustum frustum_;
 };
 
 }  // namespace velmora

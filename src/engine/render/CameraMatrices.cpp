@@ -11,7 +11,11 @@ namespace velmora {
 
 glm::mat4 ViewMatrix(const Camera& c) {
   const Transform& t = c.transform();
-  glm::mat4 camToWorld = glm::translate(glm::mat4(1), ToGlm(t.position())) * glm::mat4_cast(ToGlm(t.rotation()));
+  return ViewMatrix(t.position(), t.rotation());
+}
+
+glm::mat4 ViewMatrix(Vector3 position, Quaternion rotation) {
+  glm::mat4 camToWorld = glm::translate(glm::mat4(1), ToGlm(position)) * glm::mat4_cast(ToGlm(rotation));
   return glm::inverse(camToWorld);
 }
 

@@ -3,11 +3,15 @@
 // 11.547 * 16/9 = 20.528 wide.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <limits>
 #include <random>
 #include <vector>
 
 #include "RenderFixture.h"
+#include "engine/math/SameBits.h"
+#include "engine/render/CameraMatrices.h"
+#include "engine/render/RenderMath.h"
 
 using namespace velmora;
 using namespace velmora::test;
@@ -123,6 +127,38 @@ TEST_F(CameraTest, TheFrustumsPlanesSideBySideJudgeEveryBoxAsThePlanesOneByOne) 
   }
   EXPECT_GT(outside, 0);
   EXPECT_LT(outside, 2 * 6 * static_cast<int>(boxes.size()));
+}
+
+TEST_F(CameraTest, TheFrustumFollowsEverythingItIsMadeFrom) {
+  // Each step changes one thing the planes depend on; asked again, the camera must give
+  // the planes worked out afresh, never the ones it kept from before.
+  GameObject* rig = engine.CreateGameObject("Rig");
+  Camera* cam = MakeCamera({0, 1, 0});
+  cam->transform().SetParent(&rig->transform, false);
+  auto fresh = [&] { return FrustumFromMatrix(ProjectionMatrix(*cam) * ViewMatrix(*cam)); };
+  struct Step {
+    const char* what;
+    std::function<void()> change;
+  };
+  const Step steps[] = {
+      {"its own position", [&] { cam->transform().localPosition.x = 3; }},
+      {"its own rotation", [&] { cam->transform().localRotation = Quaternion::Euler(0, 20, 0); }},
+      {"its parent moved", [&] { rig->transform.localPosition = {0, 0, 5}; }},
+      {"its parent turned", [&] { rig->transform.localRotation = Quaternion::Euler(15, 0, 0); }},
+      {"the field of view", [&] { cam->fieldOfView = 45; }},
+      {"the near plane", [&] { cam->nearClipPlane = 0.5f; }},
+      {"the far plane", [&] { cam->farClipPlane = 80; }},
+      {"the screen's width", [&] { Screen::width = 800; }},
+      {"the screen's height", [&] { Screen::height = 800; }},
+  };
+  Frustum before = cam->CalculateFrustum();
+  for (const Step& s : steps) {
+    s.change();
+    const Frustum now = cam->CalculateFrustum();
+    EXPECT_TRUE(SameBits(now, fresh())) << s.what;
+    EXPECT_FALSE(SameBits(now, before)) << s.what << " changes the planes";
+    before = now;
+  }
 }
 
 TEST_F(CameraTest, AspectFollowsTheScreen) {
