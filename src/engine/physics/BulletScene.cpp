@@ -132,6 +132,7 @@ void BulletWorld::solveConstraints(btContactSolverInfo& info) {
 }
 
 void BulletWorld::updateAabbs() {
+  if (RestageAll()) return;
   for (int i = 0; i < m_collisionObjects.size(); ++i) {
     btCollisionObject* o = m_collisionObjects[i];
     if (!m_forceUpdateAllAabbs && !o->isActive()) continue;
@@ -150,6 +151,36 @@ void BulletWorld::updateAabbs() {
 // head of the current stage's list; the box itself stays. That is done here without the
 // arithmetic; any other proxy goes through the broadphase itself.
 static_assert(BT_BULLET_VERSION == 324, "check Restage against this Bullet's btDbvtBroadphase::setAabb");
+
+bool BulletWorld::RestageAll() {
+  // Restage moves each proxy in turn to the head of the current stage's list. When every
+  // object of the world is restaged (its box stands, in the moving tree, inside its leaf),
+  // that list ends as all of them in the reverse of the world's order and the other lists
+  // empty, whatever they held: built so directly, without unlinking each from where it was.
+  if (!m_forceUpdateAllAabbs) return false;
+  const int n = m_collisionObjects.size();
+  for (int i = 0; i < n; ++i) {
+    const btCollisionObject* o = m_collisionObjects[i];
+    const auto* p = static_cast<const btDbvtProxy*>(o->getBroadphaseHandle());
+    if (o->getUserIndex2() != kBoxCurrent || !p || p->stage == btDbvtBroadphase::STAGECOUNT ||
+        !p->leaf->volume.Contain(btDbvtVolume::FromMM(p->m_aabbMin, p->m_aabbMax)))
+      return false;
+  }
+  btDbvtBroadphase& b = broadphase_;
+  for (btDbvtProxy*& root : b.m_stageRoots) root = nullptr;
+  btDbvtProxy* head = nullptr;
+  for (int i = 0; i < n; ++i) {
+    auto* p = static_cast<btDbvtProxy*>(m_collisionObjects[i]->getBroadphaseHandle());
+    p->links[0] = nullptr;
+    p->links[1] = head;
+    if (head) head->links[0] = p;
+    head = p;
+    p->stage = b.m_stageCurrent;
+  }
+  b.m_stageRoots[b.m_stageCurrent] = head;
+  b.m_updates_call += n;
+  return true;
+}
 
 void BulletWorld::Restage(btDbvtProxy& p) {
   btDbvtBroadphase& b = broadphase_;

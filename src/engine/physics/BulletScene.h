@@ -46,6 +46,8 @@ class BulletWorld : public btDiscreteDynamicsWorld {
  private:
   // What the broadphase does when handed the box a proxy already has.
   void Restage(btDbvtProxy& proxy);
+  // Restages every object at once when each would be restaged; false (nothing done) if not.
+  bool RestageAll();
   btDbvtBroadphase& broadphase_;
   bool still_ = false;
 };
