@@ -44,28 +44,29 @@ void Animator::OnDisable() {
 
 // --- parameters ---
 
+// A value that changes unsettles the transitions; setting the one a parameter has does not.
 void Animator::SetTrigger(std::string name) {
-  if (ParameterValue* v = Parameter(name, TYPE::trigger)) v->b = true;
+  if (ParameterValue* v = Parameter(name, TYPE::trigger)) Store(v->b, true);
 }
 void Animator::ResetTrigger(std::string name) {
-  if (ParameterValue* v = Parameter(name, TYPE::trigger)) v->b = false;
+  if (ParameterValue* v = Parameter(name, TYPE::trigger)) Store(v->b, false);
 }
 void Animator::SetBool(const std::string& name, bool value) {
-  if (ParameterValue* v = Parameter(name, TYPE::flag)) v->b = value;
+  if (ParameterValue* v = Parameter(name, TYPE::flag)) Store(v->b, value);
 }
 bool Animator::GetBool(const std::string& name) {
   ParameterValue* v = Parameter(name, TYPE::flag);
   return v && v->b;
 }
 void Animator::SetInteger(const std::string& name, int value) {
-  if (ParameterValue* v = Parameter(name, TYPE::integer)) v->i = value;
+  if (ParameterValue* v = Parameter(name, TYPE::integer)) Store(v->i, value);
 }
 int Animator::GetInteger(const std::string& name) {
   ParameterValue* v = Parameter(name, TYPE::integer);
   return v ? v->i : 0;
 }
 void Animator::SetFloat(const std::string& name, float value) {
-  if (ParameterValue* v = Parameter(name, TYPE::floating)) v->f = value;
+  if (ParameterValue* v = Parameter(name, TYPE::floating)) Store(v->f, value);
 }
 float Animator::GetFloat(const std::string& name) {
   ParameterValue* v = Parameter(name, TYPE::floating);
@@ -73,7 +74,6 @@ float Animator::GetFloat(const std::string& name) {
 }
 
 Animator::ParameterValue* Animator::Parameter(const std::string& name, TYPE type) {
-  settled_ = false;
   if (!EnsureBound()) {
     Warn("has no controller, so \"" + name + "\" goes nowhere");
     return nullptr;

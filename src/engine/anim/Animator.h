@@ -1,4 +1,5 @@
 #pragma once
+#include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -78,6 +79,13 @@ class Animator : public Component {
   void Rebind();
   void Bind();
   ParameterValue* Parameter(const std::string& name, AnimatorParameter::TYPE type);
+  template <class T>
+  void Store(T& slot, T value) {
+    // Bit for bit for floats: a -0 or another NaN could decide a test differently.
+    if (std::memcmp(&slot, &value, sizeof(T)) == 0) return;
+    slot = value;
+    settled_ = false;
+  }
   void Warn(const std::string& what);
   void EnterState(int state);
   void FireEnterEvents();
@@ -112,7 +120,7 @@ class Animator : public Component {
   std::vector<uint32_t> firstExit_;    // per state, where its exits begin; one more at the end
   std::vector<bool> timedExits_;       // per state, whether an exit of it waits for a moment of the clip
   // The last look at the transitions found none to take, and nothing they test (the state,
-  // the parameters) has changed since: until it does, the next look would find none either.
+  // the parameters' values) has changed since: until it does, the next look would find none.
   bool settled_ = false;
   Playing current_, previous_;
   bool fading_ = false;
