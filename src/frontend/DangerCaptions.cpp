@@ -26,34 +26,9 @@ void DangerCaptions::Update() {
   if (caption && caption->activeSelf() && gameObject->engine().time.unscaledTime >= hideAt_) caption->SetActive(false);
 }
 
-namespace {
-// Every set of captions there is, of any engine: a level has one (its HUD's), and each waking
-// enemy raises it, so a scan of all the level's objects for it would run a dozen times a stop.
-std::vector<DangerCaptions*>& AllCaptions() {
-  static std::vector<DangerCaptions*> all;
-  return all;
-}
-}  // namespace
-
-DangerCaptions::DangerCaptions() { AllCaptions().push_back(this); }
-DangerCaptions::~DangerCaptions() { std::erase(AllCaptions(), this); }
-
-DangerCaptions* DangerCaptions::Of(Engine& e) {
-  DangerCaptions* only = nullptr;
-  for (DangerCaptions* c : AllCaptions())
-    if (c->gameObject && &c->gameObject->engine() == &e) {
-      if (only) return e.FindObjectOfType<DangerCaptions>();  // more than one: the scan decides
-      only = c;
-    }
-  // The scan finds the only one when its object is active and not going, and it is not going
-  // itself (its object's first captions that are not).
-  if (!only) return nullptr;
-  const GameObject* go = only->gameObject;
-  return go->activeInHierarchy() && !go->destroyed() && go->GetComponent<DangerCaptions>() == only ? only : nullptr;
-}
-
 void DangerCaptions::Raise(Engine& e, WARNING warning, Vector3 from) {
-  if (DangerCaptions* captions = Of(e); captions && captions->enabledByPlayer) captions->Show(warning, from);
+  if (DangerCaptions* captions = e.FindObjectOfType<DangerCaptions>(); captions && captions->enabledByPlayer)
+    captions->Show(warning, from);
 }
 
 DangerCaptions::SIDE DangerCaptions::SideOf(Vector3 eye, Vector3 forward, Vector3 from) {

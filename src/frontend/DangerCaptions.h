@@ -1,5 +1,4 @@
 #pragma once
-#include <vector>
 #include <string>
 
 #include "engine/content/FieldTraits.h"
@@ -22,9 +21,6 @@ class DangerCaptions : public Component {
 
   static constexpr float kShowSeconds = 2.5f;
 
-  DangerCaptions();
-  ~DangerCaptions() override;
-
   Ref<GameObject> caption;  // the caption's plate, hidden until a caption shows
   Ref<Text> label;          // its words
 
@@ -44,8 +40,6 @@ class DangerCaptions : public Component {
 
  private:
   void Show(WARNING warning, Vector3 from);
-  // The captions a scan of the engine's objects would find (the first on an active object).
-  static DangerCaptions* Of(Engine& e);
   float hideAt_ = 0;
 };
 

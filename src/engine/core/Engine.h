@@ -61,10 +61,15 @@ class Engine {
   T* FindObjectOfType() const {
     const size_t lookup = LookupSlot<T>();
     if (KnownAbsent(lookup)) return nullptr;
+    if (GameObject* o = FoundBefore(lookup))
+      if (T* t = o->GetComponent<T>()) return t;
     const uint64_t kinds = KindsThatMayBe<T>();
     for (auto& o : objects_)
       if ((o->kinds_ & kinds) && o->activeInHierarchy_ && !o->destroyed_)
-        if (T* t = o->GetComponent<T>()) return t;
+        if (T* t = o->GetComponent<T>()) {
+          NoteFound(lookup, *o);
+          return t;
+        }
     NoteAbsent(lookup);
     return nullptr;
   }
@@ -168,6 +173,18 @@ class Engine {
     if (lookup >= absentAt_.size()) absentAt_.resize(lookup + 1, 0);
     absentAt_[lookup] = findable_;
   }
+  // The object a scan found first, while nothing has become findable since: no object before
+  // it can have gained a component or come on, so while it is still on and still holds one,
+  // it is still the first. Objects are only ever added at the end of the list.
+  GameObject* FoundBefore(size_t lookup) const {
+    if (lookup >= foundAt_.size() || foundAt_[lookup].findable != findable_) return nullptr;
+    GameObject* o = foundAt_[lookup].object.get();
+    return o && o->activeInHierarchy_ && !o->destroyed_ ? o : nullptr;
+  }
+  void NoteFound(size_t lookup, GameObject& o) const {
+    if (lookup >= foundAt_.size()) foundAt_.resize(lookup + 1);
+    foundAt_[lookup] = {findable_, Ref<GameObject>(&o)};
+  }
   // The kinds (GameObject::KindOf) of component an object here might hold that could be a
   // T: those of every type ever attached here and not yet known not to be one, and the
   // components cast the slow way. The searches pass over objects holding none of these
@@ -186,6 +203,11 @@ class Engine {
   uint64_t visibilityListenerChanges_ = 0;
   uint64_t findable_ = 1;                     // grows when a component may have become findable
   mutable std::vector<uint64_t> absentAt_;  // by lookup slot: the findable_ its type was absent at
+  struct Found {
+    uint64_t findable = 0;  // the findable_ it was found at
+    Ref<GameObject> object;
+  };
+  mutable std::vector<Found> foundAt_;  // by lookup slot: where FindObjectOfType found its type
 
   std::vector<std::unique_ptr<GameObject>> objects_;
   std::vector<GameObject*> roots_;

@@ -101,3 +101,53 @@ TEST(ComponentLookup, AMissIsAskedAgainOnceAComponentCouldHaveAppeared) {
     EXPECT_EQ(e.FindObjectsOfType<Base>(), std::vector<Base*>{found}) << c.what;
   }
 }
+
+// A search that found a component is remembered too; whatever could change the first answer
+// of a scan must be seen by the next search.
+TEST(ComponentLookup, AFindIsAskedAgainOnceTheFirstAnswerCouldHaveChanged) {
+  struct Case {
+    const char* what;
+    std::function<void(Engine&, GameObject* first, GameObject* earlier)> change;
+    const char* expected;  // the object the next search finds, or "" for none
+  };
+  const Case cases[] = {
+      {"nothing", [](Engine&, GameObject*, GameObject*) {}, "First"},
+      {"the found object switched off", [](Engine&, GameObject* f, GameObject*) { f->SetActive(false); }, "Second"},
+      {"its component gone", [](Engine& e, GameObject* f, GameObject*) { e.Destroy(f->GetComponent<Base>()); },
+       "Second"},
+      {"the found object gone and freed",
+       [](Engine& e, GameObject* f, GameObject*) {
+         e.Destroy(f);
+         e.Tick(0.02f);
+       },
+       "Second"},
+      {"an earlier object given one", [](Engine&, GameObject*, GameObject* b) { b->AddComponent<Derived>(); },
+       "Earlier"},
+      {"an earlier object switched on",
+       [](Engine&, GameObject*, GameObject* b) {
+         b->AddComponent<Base>();
+         b->SetActive(false);
+         b->SetActive(true);
+       },
+       "Earlier"},
+      {"every one gone",
+       [](Engine& e, GameObject*, GameObject*) {
+         for (Base* b : e.FindObjectsOfType<Base>()) e.Destroy(b->gameObject);
+       },
+       ""},
+  };
+  for (const Case& c : cases) {
+    Engine e;
+    GameObject* earlier = e.CreateGameObject("Earlier");
+    earlier->AddComponent<Unrelated>();
+    GameObject* first = e.CreateGameObject("First");
+    first->AddComponent<Base>();
+    e.CreateGameObject("Second")->AddComponent<Base>();
+    for (int ask = 0; ask < 2; ++ask) ASSERT_EQ(e.FindObjectOfType<Base>(), first->GetComponent<Base>()) << c.what;
+    c.change(e, first, earlier);
+    for (int ask = 0; ask < 2; ++ask) {  // twice: the second answer is the remembered one
+      Base* found = e.FindObjectOfType<Base>();
+      EXPECT_EQ(found ? found->gameObject->name : std::string(), c.expected) << c.what;
+    }
+  }
+}
