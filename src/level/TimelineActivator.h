@@ -8,8 +8,9 @@ class SequencePlayer;
 
 // A volume that hands the level to a scripted sequence the first time the player passes
 // through it (an enemy walking through is no one: level 5's gate zombie set off the boss's
-// entrance while the player still fought at the stop before): the ride stops, the player object goes (its camera with it, so the sequence's
-// own camera shows), the sequence plays and the boss music starts.
+// entrance while the player still fought at the stop before): the ride stops, the player
+// object goes (its camera with it, so the sequence's own camera shows), the sequence plays
+// and the boss music starts.
 class TimelineActivator : public Component {
  public:
   static constexpr const char* kTypeName = "TimelineActivator";
