@@ -26,7 +26,6 @@ bool VisibilityTracker::SeenBy(const std::vector<FrustumLanes>& frusta, MeshRend
 }
 
 int VisibilityTracker::Update(Engine& e) {
-  previousFrusta_.swap(frusta_);
   previousLanes_.swap(lanes_);
   frusta_.clear();
   lanes_.clear();
@@ -90,7 +89,7 @@ int VisibilityTracker::Update(Engine& e) {
         r->judgedSeen_ = seen;
       }
     } else if (r->passedOver_) {
-      r->isVisible = shown && !previousFrusta_.empty() && SeenBy(previousLanes_, *r, r->WorldBounds(matrices_));
+      r->isVisible = shown && !previousLanes_.empty() && SeenBy(previousLanes_, *r, r->WorldBounds(matrices_));
     }
     r->passedOver_ = false;
     if (seen == r->isVisible) continue;

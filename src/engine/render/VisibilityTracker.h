@@ -26,8 +26,8 @@ class VisibilityTracker {
 
   // Kept between frames so a frame allocates nothing once the scene's size is reached.
   std::vector<Frustum> frusta_;
-  std::vector<Frustum> previousFrusta_;  // last frame's, for a renderer whose listener is new
-  std::vector<FrustumLanes> lanes_, previousLanes_;  // the same two, side by side
+  // This frame's planes and last frame's (for a renderer whose listener is new), side by side.
+  std::vector<FrustumLanes> lanes_, previousLanes_;
   // The cameras' frusta stand still (a stop, a paused ride) as often as not: while they and
   // a renderer's box are bit for bit what they were, its last judgement stands.
   std::vector<Frustum> lastFrusta_;
