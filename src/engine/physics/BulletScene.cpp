@@ -461,8 +461,7 @@ void BulletScene::SyncFromObjects() {
     if (i + 2 < n) __builtin_prefetch(&colliders_[i + 2]->collider->gameObject->transform);
     ColliderProxy& cp = *colliders_[i];
     const Collider& c = *Place(cp).collider;
-    // KeyOf(cp) == cp.key, compared where the values stand.
-    if (cp.built && cp.key.trigger == c.isTrigger && cp.key.scale == cp.scale && cp.key.shape == c.shape()) continue;
+    if (cp.built && cp.key.Holds(c.shape(), cp.scale, c.isTrigger)) continue;  // KeyOf(cp) == cp.key
     RebuildCollider(cp, KeyOf(cp));
   }
   for (auto& bp : bodies_) {

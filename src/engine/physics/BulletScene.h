@@ -110,7 +110,11 @@ class BulletScene {
     ColliderShape shape;
     Vector3 scale;
     bool trigger = false;
-    bool operator==(const ShapeKey&) const = default;
+    // Whether this is the key of those values, without building one to compare with.
+    bool Holds(const ColliderShape& s, Vector3 sc, bool trig) const {
+      return trigger == trig && scale == sc && shape == s;
+    }
+    bool operator==(const ShapeKey& o) const { return Holds(o.shape, o.scale, o.trigger); }
   };
   struct BodyKey {
     bool kinematic = false;
