@@ -483,16 +483,8 @@ bool NavMeshService::Join(Slot& s, Vector3 position, bool keepDestination) {
 bool NavMeshService::SetDestination(NavAgentId id, Vector3 target) {
   Slot* s = Find(id);
   if (!s || !EnsureBuilt() || s->crowdIndex < 0) return false;
-  // A chase asks for the same spot frame after frame: its place on this mesh is kept.
   Vector3 snapped;
-  if (s->askedBuild == buildCount_ && SameBits(s->asked, target)) {
-    snapped = s->askedSnapped;
-  } else {
-    if (!NearestPoint(target, {PLACEMENT_REACH[0], PLACEMENT_REACH[1], PLACEMENT_REACH[2]}, snapped)) return false;
-    s->askedBuild = buildCount_;
-    s->asked = target;
-    s->askedSnapped = snapped;
-  }
+  if (!NearestPoint(target, {PLACEMENT_REACH[0], PLACEMENT_REACH[1], PLACEMENT_REACH[2]}, snapped)) return false;
   NavMeshAgent& a = *s->owner;
   a.destination = target;
   s->target = snapped;
@@ -551,18 +543,9 @@ bool NavMeshService::SubmitDestination(Slot& s, dtCrowdAgent& ag) {
   if (!s.destinationDirty) return false;
   Vector3 snapped;
   dtPolyRef ref = 0;
-  if (s.submittedBuild == buildCount_ && SameBits(s.submitted, s.target)) {
-    snapped = s.submittedSnapped;
-    ref = s.submittedRef;
-  } else {
-    if (!NearestPoint(s.target, {PLACEMENT_REACH[0], PLACEMENT_REACH[1], PLACEMENT_REACH[2]}, snapped, &ref)) {
-      s.destinationDirty = false;  // the mesh changed under it; keep whatever path there is
-      return false;
-    }
-    s.submittedBuild = buildCount_;
-    s.submitted = s.target;
-    s.submittedSnapped = snapped;
-    s.submittedRef = ref;
+  if (!NearestPoint(s.target, {PLACEMENT_REACH[0], PLACEMENT_REACH[1], PLACEMENT_REACH[2]}, snapped, &ref)) {
+    s.destinationDirty = false;  // the mesh changed under it; keep whatever path there is
+    return false;
   }
   float target[3];
   Copy(snapped, target);

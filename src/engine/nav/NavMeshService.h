@@ -104,11 +104,6 @@ class NavMeshService : public EngineService {
     int heldEndBuild = -1;
     unsigned int heldEndRef = 0;
     Vector3 heldEnd;
-    // The last destination asked for and the last one handed to the crowd, with their
-    // nearest points on the mesh of which build (the same point gets the same answer).
-    int askedBuild = -1, submittedBuild = -1;
-    Vector3 asked, askedSnapped, submitted, submittedSnapped;
-    unsigned int submittedRef = 0;
   };
 
   bool EnsureBuilt();
