@@ -2,10 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstddef>
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 #include "engine/content/FieldTraits.h"
 #include "engine/render/RenderFields.h"
@@ -66,20 +62,9 @@ void ParticleEffect::Simulate(float dt, std::mt19937& random) {
   const float fall = gravity * dt;
   auto kept = particles.begin();
   for (Particle& p : particles) {
-#if defined(__SSE2__)
-    // Velocity and age side by side: x - 0 is x and age - -dt is age + dt, bit for bit, so
-    // one subtraction ages it and lets it fall; the position then moves by the new velocity
-    // (its fourth lane, written first, is put right by the velocity's store).
-    static_assert(offsetof(Particle, velocity) == 12 && offsetof(Particle, age) == 24);
-    float* at = &p.position.x;
-    const __m128 velocityAge = _mm_sub_ps(_mm_loadu_ps(at + 3), _mm_setr_ps(0, fall, 0, -dt));
-    _mm_storeu_ps(at, _mm_add_ps(_mm_loadu_ps(at), _mm_mul_ps(velocityAge, _mm_set1_ps(dt))));
-    _mm_storeu_ps(at + 3, velocityAge);
-#else
     p.age += dt;
     p.velocity.y -= fall;
     p.position += p.velocity * dt;
-#endif
     if (!(p.age >= p.lifetime)) *kept++ = p;  // a NaN age stays
   }
   particles.erase(kept, particles.end());

@@ -111,7 +111,7 @@ TEST_F(ParticleTest, ParticlesFlyAlongForwardInScaledTime) {
 
 TEST_F(ParticleTest, AStepAgesFallsAndMovesEachParticleExactlyAndDropsTheDeadInOrder) {
   // Hand-placed particles, some about to die, one with a NaN age: each survivor must be what
-  // the plain per-field sums give, bit for bit (the step works on several fields at once).
+  // the plain per-field sums give, bit for bit (the sweep that moves them also drops the dead).
   ParticleEffect* p = MakeEffect();
   p->gravity = 9.81f;
   const float nan = std::numeric_limits<float>::quiet_NaN();
